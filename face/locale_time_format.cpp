@@ -1,0 +1,205 @@
+#include "locale_time_format.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace teklo {
+
+TTimeFormatSettings BuildTimeFormatSettings(const LocaleTimeValues& values) {
+    TTimeFormatSettings settings;
+    if (!values.Separator || Utf8Length(*values.Separator) > 1) {
+        settings.Separator = ":";
+    } else if (values.Separator->empty()) {
+        settings.Separator.reset();
+    } else {
+        settings.Separator = *values.Separator;
+    }
+    settings.AmText = values.AmText ? Utf8Prefix(*values.AmText, kMaxDesignatorChars) : "am";
+    settings.PmText = values.PmText ? Utf8Prefix(*values.PmText, kMaxDesignatorChars) : "pm";
+
+    const std::string hour = values.LeadingZero.value_or(false) ? "hh" : "h";
+    std::string prefix;
+    std::string suffix;
+    if (!values.Clock24.value_or(false)) {
+        if (values.DesignatorFirst.value_or(false)) {
+            prefix = "AMPM ";
+        } else {
+            suffix = " AMPM";
+        }
+    }
+    settings.Pattern = prefix + hour + ":mm:ss" + suffix;
+    return settings;
+}
+
+namespace {
+
+struct LocaleDeleter {
+    void operator()(locale_t locale) const { freelocale(locale); }
+};
+using LocaleHandle = std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter>;
+
+struct IconvCloser {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+
+// Text in the locale's character set, converted to UTF-8.
+std::optional<std::string> ToUtf8(const char* text, const char* codeset) {
+    if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
+        return std::string(text);
+    }
+    iconv_t cd = iconv_open("UTF-8", codeset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::nullopt;
+    }
+    std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser> guard(cd);
+    std::string in(text);
+    std::string out(in.size() * 4 + 4, '\0');
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// One strftime conversion: "%", flags, width, an E or O modifier, a letter.
+struct Directive {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    char flag = 0;  // the last of the flags - _ 0 ^ #, or 0
+    char conversion = 0;
+};
+
+std::optional<Directive> NextDirective(std::string_view format, std::size_t from) {
+    for (std::size_t i = from; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            continue;
+        }
+        Directive d;
+        d.begin = i;
+        std::size_t j = i + 1;
+        while (j < format.size() && std::strchr("-_0^#", format[j]) != nullptr) {
+            d.flag = format[j++];
+        }
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
+            ++j;
+        }
+        if (j < format.size() && (format[j] == 'E' || format[j] == 'O')) {
+            ++j;
+        }
+        if (j >= format.size()) {
+            return std::nullopt;
+        }
+        d.conversion = format[j];
+        d.end = j + 1;
+        return d;
+    }
+    return std::nullopt;
+}
+
+// T_FMT with the composite conversions written out.
+std::string ExpandTimeFormat(std::string_view format, locale_t locale, int depth = 0) {
+    std::string out;
+    std::size_t pos = 0;
+    while (auto d = NextDirective(format, pos)) {
+        out.append(format.substr(pos, d->begin - pos));
+        std::string_view piece = format.substr(d->begin, d->end - d->begin);
+        std::string expansion;
+        switch (d->conversion) {
+            case 'T':
+                expansion = "%H:%M:%S";
+                break;
+            case 'R':
+                expansion = "%H:%M";
+                break;
+            case 'r': {
+                const char* ampm = nl_langinfo_l(T_FMT_AMPM, locale);
+                expansion = (ampm != nullptr && *ampm != '\0') ? ampm : "%I:%M:%S %p";
+                break;
+            }
+            case 'X':
+                expansion = nl_langinfo_l(T_FMT, locale);
+                break;
+            default:
+                expansion = piece;
+                break;
+        }
+        if (expansion != piece && depth < 4) {
+            out += ExpandTimeFormat(expansion, locale, depth + 1);
+        } else {
+            out.append(piece);
+        }
+        pos = d->end;
+    }
+    out.append(format.substr(pos));
+    return out;
+}
+
+bool IsHourConversion(char c) { return c == 'H' || c == 'k' || c == 'I' || c == 'l'; }
+
+void ReadPatternValues(std::string_view format, const char* codeset, LocaleTimeValues& values) {
+    bool designatorSeen = false;
+    std::optional<Directive> hour;
+    for (auto d = NextDirective(format, 0); d; d = NextDirective(format, d->end)) {
+        if (d->conversion == 'p' || d->conversion == 'P') {
+            designatorSeen = true;
+        } else if (IsHourConversion(d->conversion)) {
+            hour = d;
+            break;
+        }
+    }
+    if (!hour) {
+        return;
+    }
+    const bool paddedByDefault = hour->conversion == 'H' || hour->conversion == 'I';
+    values.LeadingZero = paddedByDefault ? (hour->flag != '-' && hour->flag != '_') : hour->flag == '0';
+    values.Clock24 = hour->conversion == 'H' || hour->conversion == 'k';
+    if (!*values.Clock24) {
+        values.DesignatorFirst = designatorSeen;
+    }
+    const auto next = NextDirective(format, hour->end);
+    if (next && next->conversion == 'M') {
+        const std::string literal(format.substr(hour->end, next->begin - hour->end));
+        values.Separator = ToUtf8(literal.c_str(), codeset);
+    }
+}
+
+}  // namespace
+
+LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
+    LocaleTimeValues values;
+    LocaleHandle locale(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), nullptr));
+    if (!locale) {
+        return values;
+    }
+    const char* codeset = nl_langinfo_l(CODESET, locale.get());
+    values.AmText = ToUtf8(nl_langinfo_l(AM_STR, locale.get()), codeset);
+    values.PmText = ToUtf8(nl_langinfo_l(PM_STR, locale.get()), codeset);
+    const std::string format = ExpandTimeFormat(nl_langinfo_l(T_FMT, locale.get()), locale.get());
+    ReadPatternValues(format, codeset, values);
+    return values;
+}
+
+std::string UserTimeLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
+TTimeFormatSettings ReadTimeFormatSettings() {
+    return BuildTimeFormatSettings(ReadLocaleTimeValues(UserTimeLocaleName()));
+}
+
+}  // namespace teklo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "time_format.h"
+
+namespace teklo {
+
+// The six values of a locale that shape the time text. A value the locale
+// cannot supply is empty and its default applies.
+struct LocaleTimeValues {
+    std::optional<std::string> Separator;  // the text between hour and minute, UTF-8
+    std::optional<std::string> AmText;     // UTF-8
+    std::optional<std::string> PmText;     // UTF-8
+    std::optional<bool> LeadingZero;       // hours written with two digits
+    std::optional<bool> Clock24;           // false: the 12-hour clock
+    std::optional<bool> DesignatorFirst;   // the day-half designator stands before the time
+    friend bool operator==(const LocaleTimeValues&, const LocaleTimeValues&) = default;
+};
+
+// Builds the settings from the six values: the separator if it is one
+// character (none if empty, ":" otherwise), the designators cut to 255
+// characters ("am" and "pm" when missing), and one of the six patterns.
+TTimeFormatSettings BuildTimeFormatSettings(const LocaleTimeValues& values);
+
+// Derives the six values from a glibc locale's LC_TIME (T_FMT, with %T, %R,
+// %r and %X expanded; AM_STR, PM_STR), converted to UTF-8 from the locale's
+// character set. A locale that cannot be loaded supplies nothing.
+LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName);
+
+// The name of the locale that governs LC_TIME: the first non-empty of
+// LC_ALL, LC_TIME and LANG, else "C".
+std::string UserTimeLocaleName();
+
+// The settings of the user's LC_TIME locale.
+TTimeFormatSettings ReadTimeFormatSettings();
+
+}  // namespace teklo

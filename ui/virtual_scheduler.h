@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "exceptions.h"
+#include "timer_scheduler.h"
+
+namespace teklo::ui {
+
+// Timers in virtual time: nothing ticks until the clock is advanced, then
+// every tick that falls due is delivered in time order (timers due at the
+// same moment in the order they were started), with the clock standing at
+// the tick's moment. Errors raised by a tick go to the reporter.
+class VirtualScheduler final : public TimerScheduler {
+public:
+    explicit VirtualScheduler(ErrorReporter* reporter = nullptr) : m_reporter(reporter) {}
+
+    Handle StartTimer(std::uint32_t intervalMs, TimerClient& client) override;
+    void StopTimer(Handle timer) override;
+
+    std::uint64_t Now() const { return m_now; }  // milliseconds
+    void AdvanceTo(std::uint64_t timeMs);
+    void AdvanceBy(std::uint64_t ms) { AdvanceTo(m_now + ms); }
+
+    // While set, every start is refused, as by a system out of timers.
+    void SetRefuseStarts(bool refuse) { m_refuseStarts = refuse; }
+    std::size_t RunningTimers() const { return m_timers.size(); }
+    // The number of distinct moments at which ticks were delivered.
+    std::uint64_t Wakeups() const { return m_wakeups; }
+
+private:
+    struct Entry {
+        Handle handle;
+        std::uint32_t interval;  // milliseconds
+        std::uint64_t due;       // milliseconds
+        TimerClient* client;
+    };
+
+    ErrorReporter* m_reporter;
+    std::vector<Entry> m_timers;
+    std::uint64_t m_now = 0;
+    Handle m_nextHandle = 1;
+    bool m_refuseStarts = false;
+    std::uint64_t m_wakeups = 0;
+    std::uint64_t m_lastWakeup = UINT64_MAX;
+};
+
+}  // namespace teklo::ui
