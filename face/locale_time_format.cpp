@@ -145,7 +145,9 @@ std::string ExpandTimeFormat(std::string_view format, locale_t locale, int depth
 
 bool IsHourConversion(char c) { return c == 'H' || c == 'k' || c == 'I' || c == 'l'; }
 
-void ReadPatternValues(std::string_view format, const char* codeset, LocaleTimeValues& values) {
+}  // namespace
+
+void ReadHourValues(std::string_view format, LocaleTimeValues& values) {
     bool designatorSeen = false;
     std::optional<Directive> hour;
     for (auto d = NextDirective(format, 0); d; d = NextDirective(format, d->end)) {
@@ -167,12 +169,9 @@ void ReadPatternValues(std::string_view format, const char* codeset, LocaleTimeV
     }
     const auto next = NextDirective(format, hour->end);
     if (next && next->conversion == 'M') {
-        const std::string literal(format.substr(hour->end, next->begin - hour->end));
-        values.Separator = ToUtf8(literal.c_str(), codeset);
+        values.Separator = std::string(format.substr(hour->end, next->begin - hour->end));
     }
 }
-
-}  // namespace
 
 LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
     LocaleTimeValues values;
@@ -184,7 +183,9 @@ LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
     values.AmText = ToUtf8(nl_langinfo_l(AM_STR, locale.get()), codeset);
     values.PmText = ToUtf8(nl_langinfo_l(PM_STR, locale.get()), codeset);
     const std::string format = ExpandTimeFormat(nl_langinfo_l(T_FMT, locale.get()), locale.get());
-    ReadPatternValues(format, codeset, values);
+    if (const auto utf8 = ToUtf8(format.c_str(), codeset)) {
+        ReadHourValues(*utf8, values);
+    }
     return values;
 }
 

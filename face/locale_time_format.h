@@ -11,12 +11,12 @@ namespace teklo {
 // The six values of a locale that shape the time text. A value the locale
 // cannot supply is empty and its default applies.
 struct LocaleTimeValues {
-    std::optional<std::string> Separator;  // the text between hour and minute, UTF-8
-    std::optional<std::string> AmText;     // UTF-8
-    std::optional<std::string> PmText;     // UTF-8
-    std::optional<bool> LeadingZero;       // hours written with two digits
-    std::optional<bool> Clock24;           // false: the 12-hour clock
-    std::optional<bool> DesignatorFirst;   // the day-half designator stands before the time
+    std::optional<std::string> Separator{};  // the text between hour and minute, UTF-8
+    std::optional<std::string> AmText{};     // UTF-8
+    std::optional<std::string> PmText{};     // UTF-8
+    std::optional<bool> LeadingZero{};       // hours written with two digits
+    std::optional<bool> Clock24{};           // false: the 12-hour clock
+    std::optional<bool> DesignatorFirst{};   // the day-half designator stands before the time
     friend bool operator==(const LocaleTimeValues&, const LocaleTimeValues&) = default;
 };
 
@@ -24,6 +24,12 @@ struct LocaleTimeValues {
 // character (none if empty, ":" otherwise), the designators cut to 255
 // characters ("am" and "pm" when missing), and one of the six patterns.
 TTimeFormatSettings BuildTimeFormatSettings(const LocaleTimeValues& values);
+
+// Reads the hour's form, the clock, the designator's place and the
+// separator from a strftime time format in UTF-8 whose composite
+// conversions (%T, %r ...) are written out. The hour is the first of %H,
+// %k, %I, %l; the separator is the text between it and a %M that follows.
+void ReadHourValues(std::string_view format, LocaleTimeValues& values);
 
 // Derives the six values from a glibc locale's LC_TIME (T_FMT, with %T, %R,
 // %r and %X expanded; AM_STR, PM_STR), converted to UTF-8 from the locale's

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <ctime>
+#include <string>
+
 namespace teklo {
 
 struct TimeOfDay {
@@ -16,11 +21,23 @@ public:
     virtual TimeOfDay Now() const = 0;
 };
 
-// The local wall-clock time. The time zone is read again at every reading,
-// so a change of TZ or of /etc/localtime shows at the next tick.
+// The local wall-clock time. The time zone is looked at anew at every
+// reading, so a change of TZ or of /etc/localtime shows at the next tick.
+// tzset runs only when one of them changed: glibc's tzset copies the zone
+// name on the heap at every call, which a tick must not do.
 class LocalWallClock final : public WallClock {
 public:
     TimeOfDay Now() const override;
+
+private:
+    void RefreshTimeZone() const;
+
+    mutable bool m_zoneRead = false;
+    mutable bool m_hadTz = false;
+    mutable std::string m_tz;  // the TZ value last read
+    mutable dev_t m_zoneDevice = 0;
+    mutable ino_t m_zoneInode = 0;
+    mutable struct timespec m_zoneModified {};
 };
 
 }  // namespace teklo

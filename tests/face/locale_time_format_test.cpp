@@ -1,0 +1,153 @@
+#include "face/locale_time_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/env_guard.h"
+
+namespace teklo {
+namespace {
+
+using teklo::testing::EnvGuard;
+
+// What each installed locale gives, rendered at 09:05:03 and 21:05:03.
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    const char* pattern;
+    std::optional<std::string> separator;
+    const char* am;
+    const char* pm;
+    const char* morning;
+    const char* evening;
+};
+
+class InstalledLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(InstalledLocaleTest, GivesItsSettingsAndText) {
+    const LocaleCase& c = GetParam();
+    const TTimeFormatSettings settings = BuildTimeFormatSettings(ReadLocaleTimeValues(c.locale));
+    EXPECT_EQ(settings.Pattern, c.pattern);
+    EXPECT_EQ(settings.Separator, c.separator);
+    EXPECT_EQ(settings.AmText, c.am);
+    EXPECT_EQ(settings.PmText, c.pm);
+    EXPECT_EQ(FormatLongTime(9, 5, 3, settings).View(), c.morning);
+    EXPECT_EQ(FormatLongTime(21, 5, 3, settings).View(), c.evening);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glibc, InstalledLocaleTest,
+    ::testing::Values(
+        LocaleCase{"C", "C", "hh:mm:ss", ":", "AM", "PM", "09:05:03", "21:05:03"},
+        LocaleCase{"C_UTF8", "C.UTF-8", "hh:mm:ss", ":", "AM", "PM", "09:05:03", "21:05:03"},
+        LocaleCase{"en_US_TwelveHourThroughR", "en_US.UTF-8", "hh:mm:ss AMPM", ":", "AM", "PM", "09:05:03 AM",
+                   "09:05:03 PM"},
+        LocaleCase{"uk_UA_EmptyDesignators", "uk_UA.UTF-8", "hh:mm:ss", ":", "", "", "09:05:03", "21:05:03"},
+        LocaleCase{"de_DE_EmptyDesignators", "de_DE.UTF-8", "hh:mm:ss", ":", "", "", "09:05:03", "21:05:03"},
+        LocaleCase{"ko_KR_LongSeparatorGivesColon", "ko_KR.UTF-8", "hh:mm:ss", ":", "오전", "오후", "09:05:03",
+                   "21:05:03"},
+        LocaleCase{"ko_KR_EucKrConvertedToUtf8", "ko_KR.euckr", "hh:mm:ss", ":", "오전", "오후", "09:05:03",
+                   "21:05:03"},
+        LocaleCase{"ta_IN_DesignatorFirst", "ta_IN", "AMPM hh:mm:ss", ":", "காலை", "மாலை", "காலை 09:05:03",
+                   "மாலை 09:05:03"},
+        LocaleCase{"te_IN_DesignatorFirstWithDot", "te_IN", "AMPM hh:mm:ss", ".", "ఉ.", "సా.", "ఉ. 09.05.03",
+                   "సా. 09.05.03"},
+        LocaleCase{"am_ET_TwelveHourNoLeadingZero", "am_ET", "h:mm:ss AMPM", ":", "ጡዋት", "ከሰዓት", "9:05:03 ጡዋት",
+                   "9:05:03 ከሰዓት"},
+        LocaleCase{"NotInstalledGivesEveryDefault", "xx_YY.UTF-8", "h:mm:ss AMPM", ":", "am", "pm", "9:05:03 am",
+                   "9:05:03 pm"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LocaleTimeValues, NotInstalledSuppliesNothing) {
+    EXPECT_EQ(ReadLocaleTimeValues("xx_YY.UTF-8"), LocaleTimeValues{});
+}
+
+// Time formats no installed locale has, read by the same rules.
+TEST(LocaleTimeValues, HourForms) {
+    struct Case {
+        const char* format;
+        std::optional<bool> leadingZero, clock24, designatorFirst;
+        std::optional<std::string> separator;
+    };
+    const Case cases[] = {
+        {"%H:%M:%S", true, true, std::nullopt, ":"},
+        {"%k:%M:%S", false, true, std::nullopt, ":"},
+        {"%-H.%M", false, true, std::nullopt, "."},
+        {"%_H:%M", false, true, std::nullopt, ":"},
+        {"%0k:%M", true, true, std::nullopt, ":"},
+        {"%OH:%OM", true, true, std::nullopt, ":"},
+        {"%I:%M %p", true, false, false, ":"},
+        {"%P %l:%M", false, false, true, ":"},
+        {"%-I h %M", false, false, false, " h "},
+        {"%H%M%S", true, true, std::nullopt, ""},
+        {"%H:%S", true, true, std::nullopt, std::nullopt},  // no minute after the hour
+        {"%M:%S", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LocaleTimeValues values;
+        ReadHourValues(c.format, values);
+        EXPECT_EQ(values.LeadingZero, c.leadingZero) << c.format;
+        EXPECT_EQ(values.Clock24, c.clock24) << c.format;
+        EXPECT_EQ(values.DesignatorFirst, c.designatorFirst) << c.format;
+        EXPECT_EQ(values.Separator, c.separator) << c.format;
+    }
+}
+
+TEST(BuildTimeFormatSettings, Rules) {
+    struct Case {
+        const char* name;
+        LocaleTimeValues values;
+        const char* pattern;
+        std::optional<std::string> separator;
+    };
+    const Case cases[] = {
+        {"nothing readable", {}, "h:mm:ss AMPM", ":"},
+        {"empty separator is none", {.Separator = ""}, "h:mm:ss AMPM", std::nullopt},
+        {"one multi-byte character is kept", {.Separator = "г"}, "h:mm:ss AMPM", "г"},
+        {"two characters give ':'", {.Separator = "시 "}, "h:mm:ss AMPM", ":"},
+        {"24-hour with leading zero", {.LeadingZero = true, .Clock24 = true}, "hh:mm:ss", ":"},
+        {"24-hour ignores the designator's place", {.Clock24 = true, .DesignatorFirst = true}, "h:mm:ss", ":"},
+        {"12-hour designator first", {.LeadingZero = false, .Clock24 = false, .DesignatorFirst = true},
+         "AMPM h:mm:ss", ":"},
+    };
+    for (const Case& c : cases) {
+        const TTimeFormatSettings settings = BuildTimeFormatSettings(c.values);
+        EXPECT_EQ(settings.Pattern, c.pattern) << c.name;
+        EXPECT_EQ(settings.Separator, c.separator) << c.name;
+    }
+}
+
+TEST(BuildTimeFormatSettings, DesignatorsAreCutTo255Characters) {
+    std::string longAm;
+    for (int i = 0; i < 300; ++i) {
+        longAm += "ф";
+    }
+    const TTimeFormatSettings settings =
+        BuildTimeFormatSettings({.AmText = longAm, .PmText = std::string(255, 'p')});
+    EXPECT_EQ(Utf8Length(settings.AmText), 255u);
+    EXPECT_EQ(settings.AmText.size(), 510u);
+    EXPECT_EQ(settings.PmText, std::string(255, 'p'));
+    EXPECT_EQ(BuildTimeFormatSettings({.AmText = "", .PmText = ""}).AmText, "");
+}
+
+TEST(ReadTimeFormatSettings, FollowsLcAllThenLcTimeThenLang) {
+    EnvGuard all("LC_ALL", nullptr);
+    EnvGuard time("LC_TIME", nullptr);
+    EnvGuard lang("LANG", "am_ET");
+    EXPECT_EQ(ReadTimeFormatSettings().Pattern, "h:mm:ss AMPM");
+    EXPECT_EQ(ReadTimeFormatSettings().AmText, "ጡዋት");
+    time.Set("ta_IN");
+    EXPECT_EQ(ReadTimeFormatSettings().Pattern, "AMPM hh:mm:ss");
+    all.Set("de_DE.UTF-8");
+    EXPECT_EQ(ReadTimeFormatSettings().Pattern, "hh:mm:ss");
+    all.Set("");
+    EXPECT_EQ(UserTimeLocaleName(), "ta_IN");
+    time.Set(nullptr);
+    lang.Set(nullptr);
+    EXPECT_EQ(UserTimeLocaleName(), "C");
+}
+
+}  // namespace
+}  // namespace teklo
