@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "art/pixel_image.h"
+
+namespace teklo::art {
+
+// What the display asks of decoded pictures; chosen once at start.
+struct DecodeSettings {
+    bool paletteDisplay = false;                      // 8 bits per pixel or fewer
+    PixelFormat trueColorFormat = PixelFormat::Bgrx;  // used when not a palette display
+};
+
+// `depth` is the display's bits per pixel times its colour planes.
+DecodeSettings SettingsForDisplay(int depth, PixelFormat trueColorFormat);
+
+struct JpegHeader {
+    int width = 0;       // pixels
+    int height = 0;      // pixels
+    int components = 0;  // 1 for grey, 3 for YCbCr
+};
+
+// Reads a stream as far as its frame header, an image required. Fails with
+// "JPEG error #N", N being libjpeg's message code.
+std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_t> stream);
+
+struct JpegDecodeResult {
+    // On success the whole picture. After a failure the rows libjpeg
+    // delivered before it, the rest white; 0 x 0 when the header could not
+    // be read or the frame is larger than kMaxDecodedPixels.
+    PixelImage image;
+    std::optional<std::string> error;  // "JPEG error #N"
+};
+
+// Decodes a whole stream at full size with the floating-point inverse DCT,
+// fancy upsampling and block smoothing. A grey stream gives an Indexed8
+// image with 256 greys on every display; a colour stream gives
+// `settings.trueColorFormat`, or on a palette display an Indexed8 image of
+// at most 236 colours quantised in two passes with Floyd-Steinberg dithering.
+JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSettings& settings);
+
+// The largest picture, in pixels, that DecodeJpeg makes an image for; a
+// larger frame fails with libjpeg's "image too big" code.
+inline constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{4096} * 4096;
+
+}  // namespace teklo::art

@@ -1,0 +1,66 @@
+#include "art/pixel_image.h"
+
+#include <cstddef>
+
+namespace teklo::art {
+
+Rgb ColorOfPixel(PixelFormat format, const std::uint8_t* bytes) {
+    switch (format) {
+        case PixelFormat::Bgrx:
+            return {bytes[2], bytes[1], bytes[0]};
+        case PixelFormat::Rgbx:
+            return {bytes[0], bytes[1], bytes[2]};
+        case PixelFormat::Xrgb:
+            return {bytes[1], bytes[2], bytes[3]};
+        case PixelFormat::Xbgr:
+            return {bytes[3], bytes[2], bytes[1]};
+        case PixelFormat::Indexed8:
+            break;
+    }
+    return {};
+}
+
+void StorePixel(PixelFormat format, Rgb color, std::uint8_t* bytes) {
+    switch (format) {
+        case PixelFormat::Bgrx:
+            bytes[0] = color.b, bytes[1] = color.g, bytes[2] = color.r, bytes[3] = 0xFF;
+            break;
+        case PixelFormat::Rgbx:
+            bytes[0] = color.r, bytes[1] = color.g, bytes[2] = color.b, bytes[3] = 0xFF;
+            break;
+        case PixelFormat::Xrgb:
+            bytes[0] = 0xFF, bytes[1] = color.r, bytes[2] = color.g, bytes[3] = color.b;
+            break;
+        case PixelFormat::Xbgr:
+            bytes[0] = 0xFF, bytes[1] = color.b, bytes[2] = color.g, bytes[3] = color.r;
+            break;
+        case PixelFormat::Indexed8:
+            break;
+    }
+}
+
+PixelImage WhiteImage(int width, int height, PixelFormat format) {
+    PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.format = format;
+    if (format == PixelFormat::Indexed8) {
+        image.palette = {Rgb{255, 255, 255}};
+        image.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    } else {
+        image.pixels.assign(static_cast<std::size_t>(image.Stride()) * height, 0xFF);
+    }
+    return image;
+}
+
+Rgb PixelImage::At(int x, int y) const {
+    const std::size_t offset = static_cast<std::size_t>(y) * Stride() +
+                               static_cast<std::size_t>(x) * BytesPerPixel(format);
+    if (format == PixelFormat::Indexed8) {
+        const std::uint8_t index = pixels[offset];
+        return index < palette.size() ? palette[index] : Rgb{};
+    }
+    return ColorOfPixel(format, &pixels[offset]);
+}
+
+}  // namespace teklo::art
