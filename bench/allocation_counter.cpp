@@ -34,6 +34,8 @@ void* realloc(void* pointer, std::size_t size) {
 
 namespace teklo::bench {
 
-std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t AllocationCount() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 }  // namespace teklo::bench

@@ -11,19 +11,19 @@ namespace {
 
 // A clock that moves one second per reading, so every tick renews the text.
 class SteppingClock final : public WallClock {
-public:
+  public:
     TimeOfDay Now() const override {
         const int s = m_seconds++ % 86400;
         return {s / 3600, s / 60 % 60, s % 60};
     }
 
-private:
+  private:
     mutable int m_seconds = 0;
 };
 
 // Counts the changes a window would repaint.
 class ChangeCounter final : public FaceObserver {
-public:
+  public:
     void FaceChanged(FaceField) override { ++changes; }
     long changes = 0;
 };

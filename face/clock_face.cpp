@@ -35,9 +35,17 @@ SkinIndex TClockFace::VisibleSkin() const {
     return 0;
 }
 
-void TClockFace::SetTimeText(std::string_view text) { Assign(m_timeText, text, FaceField::TimeText); }
-void TClockFace::SetHintVisible(bool visible) { Assign(m_hintVisible, visible, FaceField::HintVisible); }
-void TClockFace::SetHintShowOn(bool on) { Assign(m_hintShowOn, on, FaceField::HintShowOn); }
-void TClockFace::SetHintArmOn(bool on) { Assign(m_hintArmOn, on, FaceField::HintArmOn); }
+void TClockFace::SetTimeText(std::string_view text) {
+    Assign(m_timeText, text, FaceField::TimeText);
+}
+void TClockFace::SetHintVisible(bool visible) {
+    Assign(m_hintVisible, visible, FaceField::HintVisible);
+}
+void TClockFace::SetHintShowOn(bool on) {
+    Assign(m_hintShowOn, on, FaceField::HintShowOn);
+}
+void TClockFace::SetHintArmOn(bool on) {
+    Assign(m_hintArmOn, on, FaceField::HintArmOn);
+}
 
 }  // namespace teklo

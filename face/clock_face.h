@@ -25,12 +25,14 @@ enum class FaceField {
 };
 constexpr int kFaceFieldCount = static_cast<int>(FaceField::HintArmOn) + 1;
 
-constexpr FaceField SkinVisibleField(SkinIndex k) { return static_cast<FaceField>(k - 1); }
+constexpr FaceField SkinVisibleField(SkinIndex k) {
+    return static_cast<FaceField>(k - 1);
+}
 
 // Told of every real change, right after the field took its new value. A
 // redraw only marks what changed; switches of timers follow at once.
 class FaceObserver {
-public:
+  public:
     virtual ~FaceObserver() = default;
     virtual void FaceChanged(FaceField field) = 0;
 };
@@ -40,7 +42,7 @@ inline constexpr std::string_view kDesignTimeCaption = "Ломбіс";
 // Everything the main window shows that changes while the program runs. A
 // setter given the value the field holds does nothing and reports nothing.
 class TClockFace {
-public:
+  public:
     explicit TClockFace(FaceObserver* observer = nullptr) : m_observer(observer) {}
 
     void SetObserver(FaceObserver* observer) { m_observer = observer; }
@@ -51,7 +53,9 @@ public:
     // visibility stay as they are.
     void ApplySkin(SkinIndex k);
 
-    bool SkinVisible(SkinIndex k) const { return m_skinVisible.at(static_cast<std::size_t>(k - 1)); }
+    bool SkinVisible(SkinIndex k) const {
+        return m_skinVisible.at(static_cast<std::size_t>(k - 1));
+    }
     SkinIndex VisibleSkin() const;
     const std::string& TimeText() const { return m_timeText; }
     TColor TimeColor() const { return m_timeColor; }
@@ -67,12 +71,12 @@ public:
     void SetHintShowOn(bool on);
     void SetHintArmOn(bool on);
 
-private:
+  private:
     template <typename T, typename U>
     void Assign(T& field, const U& value, FaceField which);
 
     FaceObserver* m_observer;
-    std::array<bool, kSkinCount> m_skinVisible{true, false, false, false, false,
+    std::array<bool, kSkinCount> m_skinVisible{true,  false, false, false, false,
                                                false, false, false, false, false};
     std::string m_timeText{kDesignTimeCaption};
     TColor m_timeColor = Skins[0].TimeColor;

@@ -13,13 +13,19 @@ namespace teklo {
 void ShowTime(TClockFace& face, const WallClock& clock, const TTimeFormatSettings& settings);
 
 // The hide tick: the menu hint goes out of sight.
-inline void HideHintTick(TClockFace& face) { face.SetHintVisible(false); }
+inline void HideHintTick(TClockFace& face) {
+    face.SetHintVisible(false);
+}
 
 // The show tick: the menu hint comes back.
-inline void ShowHintTick(TClockFace& face) { face.SetHintVisible(true); }
+inline void ShowHintTick(TClockFace& face) {
+    face.SetHintVisible(true);
+}
 
 // The arming tick: switches the show timer on. Its later ticks find the
 // switch on already and change nothing, so the show timer keeps its phase.
-inline void ArmHintTick(TClockFace& face) { face.SetHintShowOn(true); }
+inline void ArmHintTick(TClockFace& face) {
+    face.SetHintShowOn(true);
+}
 
 }  // namespace teklo

@@ -8,7 +8,9 @@ namespace teklo {
 // names a system colour by its low byte, any other value is 0x00BBGGRR.
 using TColor = std::int32_t;
 
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | index); }
+constexpr TColor SystemColor(int index) {
+    return static_cast<TColor>(0xFF000000u | index);
+}
 
 constexpr TColor clMenu = SystemColor(4);
 constexpr TColor clWindow = SystemColor(5);
@@ -39,14 +41,14 @@ struct Rgb {
 // The user's colour scheme, asked each time a system colour is drawn so a
 // change of scheme shows at the next redraw.
 class SystemColors {
-public:
+  public:
     virtual ~SystemColors() = default;
     virtual Rgb Get(int index) const = 0;
 };
 
 // The standard light scheme; the window background is white.
 class StandardSystemColors final : public SystemColors {
-public:
+  public:
     Rgb Get(int index) const override;
 };
 

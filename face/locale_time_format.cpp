@@ -143,7 +143,9 @@ std::string ExpandTimeFormat(std::string_view format, locale_t locale, int depth
     return out;
 }
 
-bool IsHourConversion(char c) { return c == 'H' || c == 'k' || c == 'I' || c == 'l'; }
+bool IsHourConversion(char c) {
+    return c == 'H' || c == 'k' || c == 'I' || c == 'l';
+}
 
 }  // namespace
 
@@ -162,7 +164,8 @@ void ReadHourValues(std::string_view format, LocaleTimeValues& values) {
         return;
     }
     const bool paddedByDefault = hour->conversion == 'H' || hour->conversion == 'I';
-    values.LeadingZero = paddedByDefault ? (hour->flag != '-' && hour->flag != '_') : hour->flag == '0';
+    values.LeadingZero =
+        paddedByDefault ? (hour->flag != '-' && hour->flag != '_') : hour->flag == '0';
     values.Clock24 = hour->conversion == 'H' || hour->conversion == 'k';
     if (!*values.Clock24) {
         values.DesignatorFirst = designatorSeen;

@@ -7,6 +7,8 @@ namespace teklo {
 int MulDiv(int a, int b, int c);
 
 // The character height in pixels of a font of `points` at `pixelsPerInch`.
-inline int PointsToPixels(int points, int pixelsPerInch) { return MulDiv(points, pixelsPerInch, 72); }
+inline int PointsToPixels(int points, int pixelsPerInch) {
+    return MulDiv(points, pixelsPerInch, 72);
+}
 
 }  // namespace teklo

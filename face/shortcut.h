@@ -39,7 +39,9 @@ constexpr TShortCut MakeShortCut(std::uint8_t key, bool shift, bool ctrl, bool a
                                   (alt ? scAlt : 0));
 }
 
-constexpr TShortCut FunctionKey(int n) { return static_cast<TShortCut>(vk::F1 + n - 1); }
+constexpr TShortCut FunctionKey(int n) {
+    return static_cast<TShortCut>(vk::F1 + n - 1);
+}
 
 // The text a menu shows for a shortcut: modifiers as "Shift+", "Ctrl+",
 // "Alt+" in that order, then the key's name. Empty for 0 or a key without

@@ -36,7 +36,9 @@ inline constexpr std::array<TSkin, kSkinCount> Skins{{
     {"Зоря", FunctionKey(10), clLime, 15, 24, 54},
 }};
 
-constexpr bool IsSkinIndex(SkinIndex k) { return k >= 1 && k <= kSkinCount; }
+constexpr bool IsSkinIndex(SkinIndex k) {
+    return k >= 1 && k <= kSkinCount;
+}
 
 // Row k of the table; throws std::out_of_range for a k outside 1 to 10.
 const TSkin& SkinAt(SkinIndex k);

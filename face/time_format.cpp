@@ -5,7 +5,9 @@
 namespace teklo {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The byte length of the character that starts at text[0].
 std::size_t CharLength(std::string_view text) {

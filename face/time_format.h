@@ -24,13 +24,13 @@ constexpr std::size_t kMaxTimeTextChars = 256;
 // A rendered time text held without heap memory: at most kMaxTimeTextChars
 // characters of up to four bytes each. Appending past the cap drops the rest.
 class TimeText {
-public:
+  public:
     void Append(std::string_view utf8);
     void Append(char c) { Append(std::string_view(&c, 1)); }
     std::string_view View() const { return {m_bytes.data(), m_size}; }
     std::size_t Chars() const { return m_chars; }
 
-private:
+  private:
     std::array<char, kMaxTimeTextChars * 4> m_bytes{};
     std::size_t m_size = 0;
     std::size_t m_chars = 0;

@@ -16,7 +16,7 @@ struct TimeOfDay {
 // Where the clock tick reads the time of day; injected so the face never
 // reads the system clock by itself.
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual TimeOfDay Now() const = 0;
 };
@@ -26,10 +26,10 @@ public:
 // tzset runs only when one of them changed: glibc's tzset copies the zone
 // name on the heap at every call, which a tick must not do.
 class LocalWallClock final : public WallClock {
-public:
+  public:
     TimeOfDay Now() const override;
 
-private:
+  private:
     void RefreshTimeZone() const;
 
     mutable bool m_zoneRead = false;

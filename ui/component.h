@@ -9,7 +9,7 @@ namespace teklo::ui {
 // Anything the window layout builds: it has a name, and its events hand
 // themselves to their handlers as the sender.
 class TComponent {
-public:
+  public:
     explicit TComponent(std::string name) : m_name(std::move(name)) {}
     virtual ~TComponent() = default;
     TComponent(const TComponent&) = delete;
@@ -17,7 +17,7 @@ public:
 
     const std::string& Name() const { return m_name; }
 
-private:
+  private:
     std::string m_name;
 };
 

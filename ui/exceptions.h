@@ -8,13 +8,13 @@ namespace teklo::ui {
 
 // An error that the platform raises and reports by its message.
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The system granted no more of a limited resource, such as a timer.
 class EOutOfResources : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
@@ -22,7 +22,7 @@ inline constexpr const char* kNoTimersMessage = "Not enough timers available";
 
 // Where an error that escaped an event handler goes; the program carries on.
 class ErrorReporter {
-public:
+  public:
     virtual ~ErrorReporter() = default;
     virtual void ReportError(const std::string& message) = 0;
 };

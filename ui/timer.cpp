@@ -7,7 +7,9 @@ namespace teklo::ui {
 TTimer::TTimer(TimerScheduler& scheduler, std::string name)
     : TComponent(std::move(name)), m_scheduler(scheduler) {}
 
-TTimer::~TTimer() { Stop(); }
+TTimer::~TTimer() {
+    Stop();
+}
 
 void TTimer::SetEnabled(bool enabled) {
     if (m_enabled == enabled) {

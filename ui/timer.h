@@ -13,7 +13,7 @@ namespace teklo::ui {
 // nothing, so a running timer keeps its phase; any real change, and every
 // assignment of the handler, stops and restarts it.
 class TTimer final : public TComponent, private TimerClient {
-public:
+  public:
     TTimer(TimerScheduler& scheduler, std::string name);
     ~TTimer() override;
 
@@ -28,7 +28,7 @@ public:
     void SetInterval(std::uint32_t intervalMs);
     void SetOnTimer(TNotifyEvent handler);
 
-private:
+  private:
     void TimerElapsed() override;
     void Restart();
     void Stop();

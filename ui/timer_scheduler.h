@@ -6,17 +6,17 @@ namespace teklo::ui {
 
 // Receives the ticks of one periodic timer.
 class TimerClient {
-public:
+  public:
     virtual void TimerElapsed() = 0;
 
-protected:
+  protected:
     ~TimerClient() = default;
 };
 
 // The source of periodic ticks: the event loop in the program, virtual time
 // in tests.
 class TimerScheduler {
-public:
+  public:
     using Handle = std::uint64_t;  // 0 is no timer
     static constexpr Handle kNoTimer = 0;
 

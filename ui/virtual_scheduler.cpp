@@ -21,9 +21,10 @@ void VirtualScheduler::AdvanceTo(std::uint64_t timeMs) {
     for (;;) {
         // Handles grow with every start, so the smallest handle among equal
         // due times is the timer started first.
-        auto next = std::min_element(m_timers.begin(), m_timers.end(), [](const Entry& a, const Entry& b) {
-            return a.due != b.due ? a.due < b.due : a.handle < b.handle;
-        });
+        auto next =
+            std::min_element(m_timers.begin(), m_timers.end(), [](const Entry& a, const Entry& b) {
+                return a.due != b.due ? a.due < b.due : a.handle < b.handle;
+            });
         if (next == m_timers.end() || next->due > timeMs) {
             break;
         }

@@ -13,7 +13,7 @@ namespace teklo::ui {
 // same moment in the order they were started), with the clock standing at
 // the tick's moment. Errors raised by a tick go to the reporter.
 class VirtualScheduler final : public TimerScheduler {
-public:
+  public:
     explicit VirtualScheduler(ErrorReporter* reporter = nullptr) : m_reporter(reporter) {}
 
     Handle StartTimer(std::uint32_t intervalMs, TimerClient& client) override;
@@ -29,7 +29,7 @@ public:
     // The number of distinct moments at which ticks were delivered.
     std::uint64_t Wakeups() const { return m_wakeups; }
 
-private:
+  private:
     struct Entry {
         Handle handle;
         std::uint32_t interval;  // milliseconds

@@ -11,7 +11,7 @@ namespace {
 using F = FaceField;
 
 class RecordingObserver final : public FaceObserver {
-public:
+  public:
     void FaceChanged(FaceField field) override { changes.push_back(field); }
     std::vector<FaceField> changes;
 };
@@ -36,7 +36,7 @@ TEST(ClockFace, StartsInSkinOneWithTheHintArmed) {
 // lists the changes that the last ApplySkin reported, in order.
 struct ApplyCase {
     const char* name;
-    bool blinking;                 // the show switch is on before the skins
+    bool blinking;                  // the show switch is on before the skins
     std::vector<SkinIndex> before;  // skins applied first
     SkinIndex skin;
     std::vector<FaceField> reported;
@@ -70,13 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ApplySkinTest,
     ::testing::Values(
         ApplyCase{"ShownSkinAtStartOnlyDisarms", false, {}, 1, {F::HintArmOn}},
-        ApplyCase{"ShownSkinWhileBlinkingStopsBothSwitches", true, {}, 1, {F::HintShowOn, F::HintArmOn}},
+        ApplyCase{
+            "ShownSkinWhileBlinkingStopsBothSwitches", true, {}, 1, {F::HintShowOn, F::HintArmOn}},
         ApplyCase{"FirstPickOfSkin3",
                   false,
                   {},
                   3,
-                  {F::HintArmOn, F::TimeColor, F::TimeSize, F::TimeTop, F::TimeLeft, F::SkinVisible1,
-                   SkinVisibleField(3)}},
+                  {F::HintArmOn, F::TimeColor, F::TimeSize, F::TimeTop, F::TimeLeft,
+                   F::SkinVisible1, SkinVisibleField(3)}},
         ApplyCase{"SameSkinTwiceChangesNothing", true, {5}, 5, {}},
         ApplyCase{"Skin7To8ChangesColourAndPictureOnly",
                   false,

@@ -10,7 +10,7 @@ namespace {
 // A colour scheme whose colours tell their own number, and which can be
 // changed between two draws.
 class NumberedScheme final : public SystemColors {
-public:
+  public:
     Rgb Get(int index) const override {
         ++lookups;
         return {static_cast<std::uint8_t>(index), shade, 7};
@@ -82,9 +82,9 @@ TEST(PointSize, MulDivRoundsHalvesAwayFromZero) {
         int a, b, c, expected;
     };
     const Case cases[] = {
-        {3, 1, 2, 2},     {-3, 1, 2, -2},   {3, -1, 2, -2},  {5, 1, -2, -3},
-        {1, 1, 3, 0},     {2, 1, 3, 1},     {-2, 1, 3, -1},  {7, 1, 0, -1},
-        {65536, 65536, 65536, 65536},  // the product needs 64 bits
+        {3, 1, 2, 2},   {-3, 1, 2, -2}, {3, -1, 2, -2},
+        {5, 1, -2, -3}, {1, 1, 3, 0},   {2, 1, 3, 1},
+        {-2, 1, 3, -1}, {7, 1, 0, -1},  {65536, 65536, 65536, 65536},  // the product needs 64 bits
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;

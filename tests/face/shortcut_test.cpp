@@ -13,7 +13,7 @@ TEST(ShortCut, MenuCodesAndTheirText) {
         const char* text;
     };
     const Case cases[] = {
-        {112, "F1"}, {113, "F2"}, {114, "F3"}, {115, "F4"}, {116, "F5"}, {117, "F6"},
+        {112, "F1"}, {113, "F2"}, {114, "F3"}, {115, "F4"},  {116, "F5"},       {117, "F6"},
         {118, "F7"}, {119, "F8"}, {120, "F9"}, {121, "F10"}, {16472, "Ctrl+X"},
     };
     for (const Case& c : cases) {

@@ -22,11 +22,11 @@ TEST(SkinTable, RowsHoldTheTableValues) {
         int size, left, top;
     };
     const Row expected[] = {
-        {"Бистрий", clWindow, 18, 14, 32},      {"Думка", clNone, 22, 10, 30},
-        {"Палання вогню", clRed, 23, 0, 46},    {"Апаратура", clBlue, 20, 9, 44},
-        {"Вінчестер", clGreen, 18, 14, 74},     {"Букет роз", clRed, 23, 0, 90},
-        {"Плей", clYellow, 18, 14, 48},         {"Класичний", clMaroon, 18, 14, 48},
-        {"Дисплей", clNone, 15, 23, 34},        {"Зоря", clLime, 15, 24, 54},
+        {"Бистрий", clWindow, 18, 14, 32},   {"Думка", clNone, 22, 10, 30},
+        {"Палання вогню", clRed, 23, 0, 46}, {"Апаратура", clBlue, 20, 9, 44},
+        {"Вінчестер", clGreen, 18, 14, 74},  {"Букет роз", clRed, 23, 0, 90},
+        {"Плей", clYellow, 18, 14, 48},      {"Класичний", clMaroon, 18, 14, 48},
+        {"Дисплей", clNone, 15, 23, 34},     {"Зоря", clLime, 15, 24, 54},
     };
     for (SkinIndex k = 1; k <= kSkinCount; ++k) {
         const Row& row = expected[k - 1];

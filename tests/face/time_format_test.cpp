@@ -11,8 +11,8 @@ std::string Format(int h, int m, int s, const TTimeFormatSettings& settings) {
     return std::string(FormatLongTime(h, m, s, settings).View());
 }
 
-TTimeFormatSettings Settings(std::string pattern, std::optional<std::string> separator, std::string am = "AM",
-                             std::string pm = "PM") {
+TTimeFormatSettings Settings(std::string pattern, std::optional<std::string> separator,
+                             std::string am = "AM", std::string pm = "PM") {
     return {std::move(pattern), std::move(separator), std::move(am), std::move(pm)};
 }
 
@@ -20,22 +20,24 @@ TTimeFormatSettings Settings(std::string pattern, std::optional<std::string> sep
 struct ExampleRow {
     const char* name;
     TTimeFormatSettings settings;
-    const char* midnight;  // 00:00:00
-    const char* morning;   // 09:05:03
-    const char* noon;      // 12:30:00
+    const char* midnight;    // 00:00:00
+    const char* morning;     // 09:05:03
+    const char* noon;        // 12:30:00
     const char* lastSecond;  // 23:59:59
 };
 
 TEST(FormatLongTime, Examples) {
     const ExampleRow rows[] = {
-        {"24-hour, no leading zero", Settings("h:mm:ss", ":"), "0:00:00", "9:05:03", "12:30:00", "23:59:59"},
-        {"24-hour, leading zero, separator '.'", Settings("hh:mm:ss", "."), "00.00.00", "09.05.03", "12.30.00",
-         "23.59.59"},
-        {"12-hour, designator after", Settings("h:mm:ss AMPM", ":"), "12:00:00 AM", "9:05:03 AM", "12:30:00 PM",
-         "11:59:59 PM"},
-        {"12-hour, designator first, leading zero", Settings("AMPM hh:mm:ss", ":"), "AM 12:00:00", "AM 09:05:03",
-         "PM 12:30:00", "PM 11:59:59"},
-        {"nothing readable", TTimeFormatSettings{}, "12:00:00 am", "9:05:03 am", "12:30:00 pm", "11:59:59 pm"},
+        {"24-hour, no leading zero", Settings("h:mm:ss", ":"), "0:00:00", "9:05:03", "12:30:00",
+         "23:59:59"},
+        {"24-hour, leading zero, separator '.'", Settings("hh:mm:ss", "."), "00.00.00", "09.05.03",
+         "12.30.00", "23.59.59"},
+        {"12-hour, designator after", Settings("h:mm:ss AMPM", ":"), "12:00:00 AM", "9:05:03 AM",
+         "12:30:00 PM", "11:59:59 PM"},
+        {"12-hour, designator first, leading zero", Settings("AMPM hh:mm:ss", ":"), "AM 12:00:00",
+         "AM 09:05:03", "PM 12:30:00", "PM 11:59:59"},
+        {"nothing readable", TTimeFormatSettings{}, "12:00:00 am", "9:05:03 am", "12:30:00 pm",
+         "11:59:59 pm"},
     };
     for (const ExampleRow& row : rows) {
         EXPECT_EQ(Format(0, 0, 0, row.settings), row.midnight) << row.name;
@@ -55,17 +57,21 @@ TEST(FormatLongTime, EdgeCases) {
     const Case cases[] = {
         {"no separator", Settings("hh:mm:ss", std::nullopt), 7, 8, 9, "070809"},
         {"multi-byte separator", Settings("h:mm:ss", "\xD0\xB3"), 7, 8, 9, "7г08г09"},
-        {"empty morning designator after", Settings("h:mm:ss AMPM", ":", "", "PM"), 9, 5, 3, "9:05:03 "},
-        {"empty morning designator first", Settings("AMPM h:mm:ss", ":", "", "PM"), 9, 5, 3, " 9:05:03"},
+        {"empty morning designator after", Settings("h:mm:ss AMPM", ":", "", "PM"), 9, 5, 3,
+         "9:05:03 "},
+        {"empty morning designator first", Settings("AMPM h:mm:ss", ":", "", "PM"), 9, 5, 3,
+         " 9:05:03"},
         {"defaults at 14:05:09", TTimeFormatSettings{}, 14, 5, 9, "2:05:09 pm"},
         {"hour 1 on the 12-hour clock", Settings("h AMPM", ":"), 1, 0, 0, "1 AM"},
         {"hour 13 on the 12-hour clock", Settings("hh AMPM", ":"), 13, 0, 0, "01 PM"},
-        {"designator looked for case-insensitively", Settings("h:mm:ss ampm", ":"), 15, 0, 0, "3:00:00 PM"},
+        {"designator looked for case-insensitively", Settings("h:mm:ss ampm", ":"), 15, 0, 0,
+         "3:00:00 PM"},
         {"an A that does not begin AMPM keeps 24 hours", Settings("h:mm:ss Ax AMPM", ":"), 15, 0, 0,
          "15:00:00 Ax PM"},
         {"designator written before the hour", Settings("AMPMh", ":"), 0, 0, 0, "AM12"},
         {"other characters copied", Settings("[h:mm:ss]", ":"), 9, 5, 3, "[9:05:03]"},
-        {"Cyrillic designators", Settings("h:mm:ss AMPM", ":", "дп", "пп"), 23, 59, 59, "11:59:59 пп"},
+        {"Cyrillic designators", Settings("h:mm:ss AMPM", ":", "дп", "пп"), 23, 59, 59,
+         "11:59:59 пп"},
         {"leap second", Settings("hh:mm:ss", ":"), 23, 59, 60, "23:59:60"},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@ namespace teklo::testing {
 // Sets or clears one environment variable for the guard's lifetime and
 // restores the old value afterwards.
 class EnvGuard {
-public:
+  public:
     EnvGuard(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) {
             m_old = old;
@@ -30,15 +30,18 @@ public:
         }
     }
 
-private:
+  private:
     std::string m_name;
     std::optional<std::string> m_old;
 };
 
 // TZ for the guard's lifetime; the C library's zone follows it both ways.
 class TzGuard {
-public:
-    explicit TzGuard(const char* zone) { m_tz.emplace("TZ", zone); tzset(); }
+  public:
+    explicit TzGuard(const char* zone) {
+        m_tz.emplace("TZ", zone);
+        tzset();
+    }
     ~TzGuard() {
         m_tz.reset();
         tzset();
@@ -48,7 +51,7 @@ public:
 
     void Set(const char* zone) { m_tz->Set(zone); }
 
-private:
+  private:
     std::optional<EnvGuard> m_tz;
 };
 

@@ -12,14 +12,15 @@ namespace teklo::ui {
 namespace {
 
 class RecordingReporter final : public ErrorReporter {
-public:
+  public:
     void ReportError(const std::string& message) override { messages.push_back(message); }
     std::vector<std::string> messages;
 };
 
 // A timer with a handler that records the virtual moments of its ticks.
 struct TickingTimer {
-    explicit TickingTimer(VirtualScheduler& scheduler) : scheduler(scheduler), timer(scheduler, "Timer1") {}
+    explicit TickingTimer(VirtualScheduler& scheduler)
+        : scheduler(scheduler), timer(scheduler, "Timer1") {}
     void Assign() {
         timer.SetOnTimer([this](TComponent& sender) {
             EXPECT_EQ(&sender, &timer);
@@ -32,7 +33,7 @@ struct TickingTimer {
 };
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     RecordingReporter reporter;
     VirtualScheduler scheduler{&reporter};
     TickingTimer subject{scheduler};
@@ -74,9 +75,11 @@ TEST_P(TimerChangeTest, TicksFollowTheChange) {
 INSTANTIATE_TEST_SUITE_P(
     Semantics, TimerChangeTest,
     ::testing::Values(
-        ChangeCase{"SameEnabledKeepsPhase", [](TTimer& t) { t.SetEnabled(true); },
+        ChangeCase{"SameEnabledKeepsPhase",
+                   [](TTimer& t) { t.SetEnabled(true); },
                    {1000, 2000, 3000, 4000, 5000, 6000}},
-        ChangeCase{"SameIntervalKeepsPhase", [](TTimer& t) { t.SetInterval(1000); },
+        ChangeCase{"SameIntervalKeepsPhase",
+                   [](TTimer& t) { t.SetInterval(1000); },
                    {1000, 2000, 3000, 4000, 5000, 6000}},
         ChangeCase{"DisableStops", [](TTimer& t) { t.SetEnabled(false); }, {1000, 2000}},
         ChangeCase{"DisableThenEnableRestarts",
@@ -85,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                        t.SetEnabled(true);
                    },
                    {1000, 2000, 3500, 4500, 5500}},
-        ChangeCase{"NewIntervalRestarts", [](TTimer& t) { t.SetInterval(500); },
+        ChangeCase{"NewIntervalRestarts",
+                   [](TTimer& t) { t.SetInterval(500); },
                    {1000, 2000, 3000, 3500, 4000, 4500, 5000, 5500, 6000}},
         ChangeCase{"IntervalZeroStops", [](TTimer& t) { t.SetInterval(0); }, {1000, 2000}},
-        ChangeCase{"ClearingTheHandlerStops", [](TTimer& t) { t.SetOnTimer(nullptr); }, {1000, 2000}}),
+        ChangeCase{
+            "ClearingTheHandlerStops", [](TTimer& t) { t.SetOnTimer(nullptr); }, {1000, 2000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerTest, ReassigningTheHandlerRestartsEvenWhenRunning) {
@@ -154,7 +159,8 @@ TEST_F(TimerTest, TimersDueTogetherTickInStartOrderAndShareOneWakeup) {
     first.SetOnTimer([&order](TComponent& t) { order.push_back(static_cast<TTimer&>(t).Name()); });
     second.SetOnTimer([&order](TComponent& t) { order.push_back(static_cast<TTimer&>(t).Name()); });
     scheduler.AdvanceTo(2000);
-    EXPECT_EQ(order, (std::vector<std::string>{"second", "first", "second", "second", "first", "second"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"second", "first", "second", "second", "first", "second"}));
     EXPECT_EQ(scheduler.Wakeups(), 4u);
 }
 
