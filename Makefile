@@ -5,18 +5,21 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build run test bench asan clean
+.PHONY: all setup configure build run test bench clean
 
 all: build
 
 setup:
 	@scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teklo
 	@$(BUILD)/teklo
 
 test: build
