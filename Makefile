@@ -1,6 +1,7 @@
 # The front door: `make run` starts the clock, `make test` runs every test.
 # Both first install the Debian packages that are missing (as root), then
-# configure and build into build/.
+# configure and build into build/. The tests run twice: as built, and built
+# again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan.
 
 BUILD := build
 JOBS := $(shell nproc)
@@ -24,6 +25,10 @@ run: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEKLO_SANITIZE=ON \
+		-DTEKLO_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(BUILD)/asan -j $(JOBS)
+	@ctest --test-dir $(BUILD)/asan --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
