@@ -27,6 +27,19 @@ struct Compressor {
     unsigned long size = 0;
 };
 
+struct Decompressor {
+    Decompressor() {
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+};
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeJpeg(const FixtureOptions& options,
@@ -61,6 +74,38 @@ std::vector<std::uint8_t> EncodeJpeg(const FixtureOptions& options,
     }
     jpeg_finish_compress(&c.info);
     return {c.buffer, c.buffer + c.size};
+}
+
+ReferenceImage DecodeReference(const std::vector<std::uint8_t>& stream,
+                               const ReferenceOptions& options) {
+    Decompressor d;
+    jpeg_mem_src(&d.info, stream.data(), static_cast<unsigned long>(stream.size()));
+    jpeg_read_header(&d.info, TRUE);
+    d.info.dct_method = options.floatDct ? JDCT_FLOAT : JDCT_ISLOW;
+    d.info.do_fancy_upsampling = options.fancyUpsampling ? TRUE : FALSE;
+    if (options.quantise) {
+        d.info.quantize_colors = TRUE;
+        d.info.desired_number_of_colors = 236;
+        d.info.two_pass_quantize = TRUE;
+        d.info.dither_mode = options.dither ? JDITHER_FS : JDITHER_NONE;
+    }
+    jpeg_start_decompress(&d.info);
+    ReferenceImage image;
+    image.width = static_cast<int>(d.info.output_width);
+    image.height = static_cast<int>(d.info.output_height);
+    image.components = d.info.output_components;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * image.components;
+    image.samples.resize(stride * image.height);
+    for (int i = 0; options.quantise && i < d.info.actual_number_of_colors; ++i) {
+        image.colormap.push_back(
+            {d.info.colormap[0][i], d.info.colormap[1][i], d.info.colormap[2][i]});
+    }
+    while (d.info.output_scanline < d.info.output_height) {
+        JSAMPROW row = image.samples.data() + stride * d.info.output_scanline;
+        jpeg_read_scanlines(&d.info, &row, 1);
+    }
+    jpeg_finish_decompress(&d.info);
+    return image;
 }
 
 }  // namespace teklo::art::testing
