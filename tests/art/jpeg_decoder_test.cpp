@@ -192,6 +192,12 @@ TEST(JpegDecoderTest, PaletteDisplayQuantisesTo236DitheredColours) {
     });
     EXPECT_LT(ditheredError, flatError);
 
+    // A stream with colours all over the cube uses the whole palette.
+    const auto rich = DecodeJpeg(EncodeJpeg({.width = kSize, .height = kSize}, Busy),
+                                 {.paletteDisplay = true});
+    ASSERT_FALSE(rich.error);
+    EXPECT_EQ(rich.image.palette.size(), 236u);
+
     // A deeper display gets the full colour image, far more than 236 colours.
     const auto full = DecodeJpeg(stream, {.paletteDisplay = false});
     std::set<std::tuple<int, int, int>> colours;
