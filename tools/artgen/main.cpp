@@ -1,0 +1,100 @@
+// teklo_artgen: renders the program's pictures from their drawings and
+// writes them in the formats of Part 3.1.
+//
+//   teklo_artgen OUTDIR [--preview SHEET.png] [--reduced SMALL.png] [--report]
+//
+// OUTDIR receives picture1.jpg ... picture10.jpg, close.jpg, menu.bmp and
+// mainicon.ico. --preview writes the preview sheet, --reduced a half-size copy
+// of it, --report prints each skin's readability figure.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "artgen/contrast.h"
+#include "face/color.h"
+#include "face/point_size.h"
+#include "face/skin_table.h"
+#include "artgen/bmp_writer.h"
+#include "artgen/cairo_font.h"
+#include "artgen/ico_writer.h"
+#include "artgen/jpeg_codec.h"
+#include "artgen/pictures.h"
+#include "artgen/preview.h"
+#include "artgen/time_font.h"
+
+namespace {
+
+using namespace teklo;
+using namespace teklo::artgen;
+
+int Run(int argc, char** argv) {
+    std::string out;
+    std::string preview;
+    std::string reduced;
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--preview" && i + 1 < argc) {
+            preview = argv[++i];
+        } else if (arg == "--reduced" && i + 1 < argc) {
+            reduced = argv[++i];
+        } else if (arg == "--report") {
+            report = true;
+        } else if (out.empty() && arg.rfind("--", 0) != 0) {
+            out = arg;
+        } else {
+            std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--report]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--report]\n", argv[0]);
+        return 2;
+    }
+
+    // The captions drawn into the pictures are always Liberation Sans Bold,
+    // so the output does not depend on which faces a machine has.
+    const CairoFont bold(ResolveBoldFamily("Liberation Sans", true));
+    const ArtContext context{bold};
+    PictureStreams streams;
+    for (std::size_t i = 0; i < kJpegPictures.size(); ++i) {
+        const JpegPicture& picture = kJpegPictures[i];
+        streams.jpegs[i] = EncodeJpeg(RenderJpegPicture(picture, context), picture.quality, picture.density);
+        WriteFileBytes(out + "/" + std::string(picture.file), streams.jpegs[i]);
+    }
+    streams.menuBmp = EncodeBmp24(RenderMenuPicture());
+    WriteFileBytes(out + "/" + std::string(kMenuPictureFile), streams.menuBmp);
+    streams.icon = EncodeIcon({RenderIcon(48), RenderIcon(32), RenderIcon(16)});
+    WriteFileBytes(out + "/" + std::string(kIconFile), streams.icon);
+
+    const FontFile timeFont = ResolveTimeFont();
+    if (report) {
+        std::printf("time face: %s (%s)\n", timeFont.family.c_str(), timeFont.path.c_str());
+        for (int skin = 1; skin <= kSkinCount; ++skin) {
+            const TSkin& row = SkinAt(skin);
+            const TextBox box = MeasureText(timeFont, PointsToPixels(row.TimeSize, 96), "23:59:59");
+            const Rgb color = ResolveTextColor(row.TimeColor, StandardSystemColors{});
+            const std::uint8_t text[3] = {color.r, color.g, color.b};
+            const Readability r = MeasureReadability(DecodeJpeg(streams.jpegs[static_cast<std::size_t>(skin - 1)]),
+                                                     row.TimeLeft, row.TimeTop, box.width, box.height, text);
+            std::printf("skin %2d: box %3d x %2d at (%2d, %2d): %5.1f %% readable, %zu bytes\n", skin, box.width,
+                        box.height, row.TimeLeft, row.TimeTop, r.percent(),
+                        streams.jpegs[static_cast<std::size_t>(skin - 1)].size());
+        }
+    }
+    if (!preview.empty()) {
+        WritePreviewSheet(streams, timeFont, preview, reduced);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "teklo_artgen: %s\n", e.what());
+        return 1;
+    }
+}

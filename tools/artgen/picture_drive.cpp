@@ -1,0 +1,89 @@
+// Picture 5: a drive case on white, 125 x 128: a translucent blue top (rows
+// 2 to 67) over the platter and head arm, above a white-silver front (rows
+// 69 to 121) with a small green lamp at its bottom right. Skin 5's green
+// text stands on the front.
+#include <cmath>
+
+#include "canvas.h"
+#include "pictures.h"
+
+namespace teklo::artgen {
+
+void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
+    SetColor(cr, 0xFFFFFF);
+    cairo_paint(cr);
+
+    // Inside the top, seen through the blue: the platter and the head arm.
+    cairo_save(cr);
+    RoundedRect(cr, 3, 2, 119, 66, 8);
+    cairo_clip(cr);
+    SetColor(cr, 0xDDE6F2);
+    cairo_paint(cr);
+    cairo_arc(cr, 50, 36, 29, 0, 2 * M_PI);
+    cairo_pattern_t* platter = cairo_pattern_create_radial(42, 28, 2, 50, 36, 29);
+    AddStop(platter, 0, 0xFFFFFF);
+    AddStop(platter, 0.6, 0xC9D0DA);
+    AddStop(platter, 1, 0x9EA7B4);
+    cairo_set_source(cr, platter);
+    cairo_pattern_destroy(platter);
+    cairo_fill(cr);
+    cairo_arc(cr, 50, 36, 6, 0, 2 * M_PI);
+    SetColor(cr, 0x7D8794);
+    cairo_fill(cr);
+    cairo_move_to(cr, 104, 56);
+    cairo_line_to(cr, 62, 22);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, 0x5C6672);
+    cairo_stroke(cr);
+    cairo_arc(cr, 104, 56, 6, 0, 2 * M_PI);
+    SetColor(cr, 0x4A525C);
+    cairo_fill(cr);
+    // The translucent blue cover itself, with a gloss at its top.
+    SetColor(cr, 0x1E6FE0, 0.55);
+    cairo_paint(cr);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 2, 0, 30);
+    AddStop(gloss, 0, 0xFFFFFF, 0.55);
+    AddStop(gloss, 1, 0xFFFFFF, 0.0);
+    cairo_set_source(cr, gloss);
+    cairo_pattern_destroy(gloss);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    RoundedRect(cr, 3.5, 2.5, 118, 65, 8);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, 0x1B4C9A);
+    cairo_stroke(cr);
+
+    // The front: white silver, a light bevel and a thin grey edge.
+    RoundedRect(cr, 3.5, 69.5, 118, 52, 6);
+    cairo_pattern_t* front = cairo_pattern_create_linear(0, 69, 0, 122);
+    AddStop(front, 0, 0xFFFFFF);
+    AddStop(front, 0.7, 0xF1F3F6);
+    AddStop(front, 1, 0xDCE0E6);
+    cairo_set_source(cr, front);
+    cairo_pattern_destroy(front);
+    cairo_fill_preserve(cr);
+    SetColor(cr, 0x9CA4AE);
+    cairo_stroke(cr);
+    // Vents below the text, and the green lamp at the bottom right.
+    for (int i = 0; i < 6; ++i) {
+        RoundedRect(cr, 12 + i * 7, 108, 4, 9, 1.5);
+    }
+    SetColor(cr, 0xC3C9D1);
+    cairo_fill(cr);
+    cairo_arc(cr, 110, 112.5, 5, 0, 2 * M_PI);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(110, 112.5, 1, 110, 112.5, 5);
+    AddStop(glow, 0, 0x7CFF7C, 0.9);
+    AddStop(glow, 1, 0x7CFF7C, 0.0);
+    cairo_set_source(cr, glow);
+    cairo_pattern_destroy(glow);
+    cairo_fill(cr);
+    cairo_arc(cr, 110, 112.5, 2.6, 0, 2 * M_PI);
+    SetColor(cr, 0x19C419);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.8);
+    SetColor(cr, 0x0E7A0E);
+    cairo_stroke(cr);
+}
+
+}  // namespace teklo::artgen

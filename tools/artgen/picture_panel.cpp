@@ -1,0 +1,157 @@
+// Picture 4: a blue rounded instrument panel with three white dial gauges
+// (top centre, one on each side below), three toggle switches along the
+// bottom and a screw head in each corner. Skin 4's blue text crosses the
+// side gauges and the light blue between them.
+#include <cmath>
+
+#include "canvas.h"
+#include "pictures.h"
+
+namespace teklo::artgen {
+namespace {
+
+struct Gauge {
+    double cx;
+    double cy;
+    double r;
+    double needle;  // 0 to 1 along the scale
+};
+
+constexpr Gauge kGauges[] = {
+    {64, 26, 19, 0.62},
+    {27, 62, 19, 0.30},
+    {101, 62, 19, 0.78},
+};
+
+constexpr double kSwitches[] = {32, 64, 96};
+constexpr double kScrews[][2] = {{9, 9}, {119, 9}, {9, 119}, {119, 119}};
+
+void DrawGauge(cairo_t* cr, const Gauge& g) {
+    // Bezel: a light silver ring.
+    cairo_arc(cr, g.cx, g.cy, g.r + 2.5, 0, 2 * M_PI);
+    cairo_pattern_t* bezel = cairo_pattern_create_linear(g.cx - g.r, g.cy - g.r, g.cx + g.r, g.cy + g.r);
+    AddStop(bezel, 0, 0xFFFFFF);
+    AddStop(bezel, 1, 0xB7C2D0);
+    cairo_set_source(cr, bezel);
+    cairo_pattern_destroy(bezel);
+    cairo_fill(cr);
+    // Dial.
+    cairo_arc(cr, g.cx, g.cy, g.r, 0, 2 * M_PI);
+    SetColor(cr, 0xFFFFFF);
+    cairo_fill(cr);
+    // Scale: 270 degrees of ticks from bottom left to bottom right.
+    constexpr double start = 0.75 * M_PI;
+    constexpr double sweep = 1.5 * M_PI;
+    for (int i = 0; i <= 10; ++i) {
+        const double a = start + sweep * i / 10;
+        const double inner = g.r - (i % 5 == 0 ? 5.5 : 3.5);
+        cairo_move_to(cr, g.cx + inner * std::cos(a), g.cy + inner * std::sin(a));
+        cairo_line_to(cr, g.cx + (g.r - 1.5) * std::cos(a), g.cy + (g.r - 1.5) * std::sin(a));
+    }
+    cairo_set_line_width(cr, 1.1);
+    SetColor(cr, 0x5A6472);
+    cairo_stroke(cr);
+    // Red zone at the end of the scale.
+    cairo_arc(cr, g.cx, g.cy, g.r - 2.5, start + sweep * 0.8, start + sweep);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, 0xF08080);
+    cairo_stroke(cr);
+    // Needle and hub.
+    const double a = start + sweep * g.needle;
+    cairo_move_to(cr, g.cx - 3 * std::cos(a), g.cy - 3 * std::sin(a));
+    cairo_line_to(cr, g.cx + (g.r - 4) * std::cos(a), g.cy + (g.r - 4) * std::sin(a));
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, 0xD81E1E);
+    cairo_stroke(cr);
+    cairo_arc(cr, g.cx, g.cy, 2.2, 0, 2 * M_PI);
+    SetColor(cr, 0x39414D);
+    cairo_fill(cr);
+}
+
+void DrawSwitch(cairo_t* cr, double cx) {
+    constexpr double top = 97;
+    // Base plate.
+    RoundedRect(cr, cx - 7, top, 14, 22, 3);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(cx - 7, 0, cx + 7, 0);
+    AddStop(plate, 0, 0xF2F4F7);
+    AddStop(plate, 1, 0xA9B3C0);
+    cairo_set_source(cr, plate);
+    cairo_pattern_destroy(plate);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, 0x42546E);
+    cairo_stroke(cr);
+    // Pivot and lever, flipped up.
+    cairo_arc(cr, cx, top + 14, 3.5, 0, 2 * M_PI);
+    SetColor(cr, 0x505A66);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, top + 14);
+    cairo_line_to(cr, cx, top + 3);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, 0xE4E8EE);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, top + 3, 2.8, 0, 2 * M_PI);
+    SetColor(cr, 0xFFFFFF);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.8);
+    SetColor(cr, 0x6B7786);
+    cairo_stroke(cr);
+}
+
+void DrawScrew(cairo_t* cr, double cx, double cy) {
+    cairo_arc(cr, cx, cy, 3.6, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 4, cy - 4, cx + 4, cy + 4);
+    AddStop(p, 0, 0xFFFFFF);
+    AddStop(p, 1, 0x8894A4);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.8);
+    SetColor(cr, 0x3E4C60);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - 2.4, cy + 2.4);
+    cairo_line_to(cr, cx + 2.4, cy - 2.4);
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+void DrawPanelPicture(cairo_t* cr, const ArtContext&) {
+    SetColor(cr, 0xFFFFFF);
+    cairo_paint(cr);
+    // The panel: a light steel blue, lighter at the top.
+    RoundedRect(cr, 1, 1, 126, 126, 14);
+    cairo_pattern_t* panel = cairo_pattern_create_linear(0, 0, 0, 128);
+    AddStop(panel, 0, 0xB4D0F2);
+    AddStop(panel, 0.5, 0x94B8E8);
+    AddStop(panel, 1, 0x6F98D6);
+    cairo_set_source(cr, panel);
+    cairo_pattern_destroy(panel);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, 0x2F5E9E);
+    cairo_stroke(cr);
+    RoundedRect(cr, 3, 3, 122, 122, 12);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, 0xFFFFFF, 0.55);
+    cairo_stroke(cr);
+    // A recessed strip for the switches.
+    RoundedRect(cr, 16, 93, 96, 30, 6);
+    SetColor(cr, 0x5F88C8);
+    cairo_fill(cr);
+
+    for (const Gauge& g : kGauges) {
+        DrawGauge(cr, g);
+    }
+    for (double x : kSwitches) {
+        DrawSwitch(cr, x);
+    }
+    for (const auto& s : kScrews) {
+        DrawScrew(cr, s[0], s[1]);
+    }
+}
+
+}  // namespace teklo::artgen

@@ -1,0 +1,59 @@
+// Picture 7: a round blue ring with a large green play triangle, its tip at
+// the right edge (green area rows 19 to 105, columns 39 to 127), on white.
+// Skin 7's yellow text stands on the green and the deep blue in the ring.
+#include <cmath>
+
+#include "canvas.h"
+#include "pictures.h"
+
+namespace teklo::artgen {
+
+void DrawPlayPicture(cairo_t* cr, const ArtContext&) {
+    SetColor(cr, 0xFFFFFF);
+    cairo_paint(cr);
+    constexpr double cx = 64, cy = 64;
+
+    // The ring: bright blue, lit from above.
+    cairo_arc(cr, cx, cy, 62, 0, 2 * M_PI);
+    cairo_pattern_t* ring = cairo_pattern_create_linear(0, 2, 0, 126);
+    AddStop(ring, 0, 0x5AA8FF);
+    AddStop(ring, 0.5, 0x1A66D8);
+    AddStop(ring, 1, 0x0B3E99);
+    cairo_set_source(cr, ring);
+    cairo_pattern_destroy(ring);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, 61.5, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, 0x0A2F73);
+    cairo_stroke(cr);
+    // The deep blue inside the ring.
+    cairo_arc(cr, cx, cy, 50, 0, 2 * M_PI);
+    cairo_pattern_t* inner = cairo_pattern_create_radial(cx - 12, cy - 16, 4, cx, cy, 50);
+    AddStop(inner, 0, 0x1F4FA8);
+    AddStop(inner, 1, 0x0A1F57);
+    cairo_set_source(cr, inner);
+    cairo_pattern_destroy(inner);
+    cairo_fill(cr);
+
+    // The play triangle.
+    cairo_move_to(cr, 39, 19);
+    cairo_line_to(cr, 128, 62.5);
+    cairo_line_to(cr, 39, 106);
+    cairo_close_path(cr);
+    cairo_pattern_t* green = cairo_pattern_create_linear(0, 19, 0, 106);
+    AddStop(green, 0, 0x3CC23C);
+    AddStop(green, 0.35, 0x169A24);
+    AddStop(green, 0.65, 0x0B861B);
+    AddStop(green, 1, 0x056012);
+    cairo_set_source(cr, green);
+    cairo_pattern_destroy(green);
+    cairo_fill(cr);
+    // A glint along its upper edge.
+    cairo_move_to(cr, 42, 24);
+    cairo_line_to(cr, 100, 52);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, 0x9CF09C, 0.8);
+    cairo_stroke(cr);
+}
+
+}  // namespace teklo::artgen

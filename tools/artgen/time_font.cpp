@@ -1,0 +1,124 @@
+#include "time_font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <stdexcept>
+#include <strings.h>
+
+namespace teklo::artgen {
+namespace {
+
+bool HasFamily(FcPattern* pattern, std::string_view family) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        const std::string name(reinterpret_cast<const char*>(value));
+        if (name.size() == family.size() && strncasecmp(name.c_str(), family.data(), family.size()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The best bold match for `family`; empty path when `exact` and fontconfig
+// only offers a substitute.
+FontFile Match(std::string_view family, bool exact) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FontFile font;
+    if (match == nullptr) {
+        return font;
+    }
+    FcChar8* file = nullptr;
+    FcChar8* name = nullptr;
+    int index = 0;
+    if ((!exact || HasFamily(match, family)) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        font.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        font.index = index;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+            font.family = reinterpret_cast<const char*>(name);
+        }
+    }
+    FcPatternDestroy(match);
+    return font;
+}
+
+// UTF-8 to code points; the texts here are well formed.
+std::u32string Decode(std::string_view utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t code = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        }
+        out.push_back(code);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+FontFile ResolveBoldFamily(std::string_view family, bool exact) {
+    FontFile font = Match(family, exact);
+    if (font.path.empty()) {
+        if (exact) {
+            throw std::runtime_error("font family not installed: " + std::string(family));
+        }
+        font = Match("sans-serif", false);
+    }
+    if (font.path.empty()) {
+        throw std::runtime_error("fontconfig found no bold sans-serif face");
+    }
+    return font;
+}
+
+FontFile ResolveTimeFont() {
+    for (std::string_view family : std::array<std::string_view, 3>{"MS Sans Serif", "Liberation Sans", "Arimo"}) {
+        FontFile font = Match(family, true);
+        if (!font.path.empty()) {
+            return font;
+        }
+    }
+    return ResolveBoldFamily("sans-serif", false);
+}
+
+TextBox MeasureText(const FontFile& font, int pixelSize, std::string_view utf8) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        throw std::runtime_error("FreeType does not start");
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, font.path.c_str(), font.index, &face) != 0) {
+        FT_Done_FreeType(library);
+        throw std::runtime_error("FreeType cannot open " + font.path);
+    }
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    TextBox box;
+    box.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
+    box.height = box.ascent + static_cast<int>((-face->size->metrics.descender + 63) / 64);
+    FT_Pos advance = 0;
+    for (char32_t code : Decode(utf8)) {
+        if (FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+            advance += face->glyph->advance.x;
+        }
+    }
+    box.width = static_cast<int>((advance + 32) / 64);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return box;
+}
+
+}  // namespace teklo::artgen
