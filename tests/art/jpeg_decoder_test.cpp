@@ -193,8 +193,8 @@ TEST(JpegDecoderTest, PaletteDisplayQuantisesTo236DitheredColours) {
     EXPECT_LT(ditheredError, flatError);
 
     // A stream with colours all over the cube uses the whole palette.
-    const auto rich = DecodeJpeg(EncodeJpeg({.width = kSize, .height = kSize}, Busy),
-                                 {.paletteDisplay = true});
+    const auto rich =
+        DecodeJpeg(EncodeJpeg({.width = kSize, .height = kSize}, Busy), {.paletteDisplay = true});
     ASSERT_FALSE(rich.error);
     EXPECT_EQ(rich.image.palette.size(), 236u);
 

@@ -1,0 +1,143 @@
+#include "art/jpeg_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jerror.h>
+
+#include "art/jpeg_markers.h"
+#include "tests/art/jpeg_fixture.h"
+
+namespace teklo::art {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Rgb Checks(int x, int y) {
+    return ((x / 4 + y / 4) % 2) != 0 ? Rgb{250, 240, 10} : Rgb{20, 40, 200};
+}
+
+std::string JpegError(int code) {
+    return "JPEG error #" + std::to_string(code);
+}
+
+JpegPicture Loaded(const Bytes& stream, DecodeSettings settings = {}) {
+    auto result = JpegPicture::Load(stream, settings);
+    if (auto* error = std::get_if<std::string>(&result)) {
+        ADD_FAILURE() << *error;
+    }
+    return std::get<JpegPicture>(std::move(result));
+}
+
+// The first segment after `from` with the given marker.
+const JpegSegment& Find(const JpegLayout& layout, std::uint8_t marker, std::size_t from = 0) {
+    for (const JpegSegment& s : layout.segments) {
+        if (s.marker == marker && s.offset >= from) {
+            return s;
+        }
+    }
+    throw std::runtime_error("marker not in the fixture");
+}
+
+TEST(JpegPictureTest, LoadTakesTheSizeFromTheHeaderAndDecodesNothing) {
+    const Bytes stream = testing::EncodeJpeg({.width = 125, .height = 119}, Checks);
+    JpegPicture picture = Loaded(stream);
+    EXPECT_EQ(picture.Width(), 125);
+    EXPECT_EQ(picture.Height(), 119);
+    EXPECT_FALSE(picture.IsDecoded());
+    EXPECT_EQ(picture.DecodeCount(), 0);
+}
+
+TEST(JpegPictureTest, DecodesOnceAtTheFirstDrawAndReusesTheImage) {
+    Bytes stream = testing::EncodeJpeg({.width = 24, .height = 16}, Checks);
+    JpegPicture picture = Loaded(stream);
+    // The picture keeps its own copy: the caller's buffer may go away.
+    std::fill(stream.begin(), stream.end(), std::uint8_t{0});
+
+    const auto first = picture.Decoded();
+    EXPECT_FALSE(first.error);
+    EXPECT_EQ(first.image.width, 24);
+    EXPECT_EQ(first.image.height, 16);
+    const Rgb blue = first.image.At(1, 1);
+    EXPECT_LT(blue.r, 60);
+    EXPECT_GT(blue.b, 160);
+    for (int draw = 0; draw < 5; ++draw) {
+        const auto again = picture.Decoded();
+        EXPECT_EQ(&again.image, &first.image);
+        EXPECT_FALSE(again.error);
+    }
+    EXPECT_TRUE(picture.IsDecoded());
+    EXPECT_EQ(picture.DecodeCount(), 1);
+}
+
+TEST(JpegPictureTest, OnlyDrawnPicturesAreDecoded) {
+    std::vector<JpegPicture> pictures;
+    for (int k = 0; k < 4; ++k) {
+        pictures.push_back(Loaded(testing::EncodeJpeg({.width = 8 + k, .height = 8}, Checks)));
+    }
+    pictures[2].Decoded();
+    pictures[2].Decoded();
+    pictures[0].Decoded();
+    std::vector<int> counts;
+    for (const JpegPicture& p : pictures) {
+        counts.push_back(p.DecodeCount());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 0, 1, 0}));
+}
+
+TEST(JpegPictureTest, AFailedFirstDrawReportsOnceAndIsNotRetried) {
+    // A progressive stream whose second scan asks for coefficients 64 to 63:
+    // the header reads, the decode fails before any row is delivered.
+    Bytes stream = testing::EncodeJpeg({.width = 32, .height = 16, .progressive = true}, Checks);
+    {
+        const auto layout = std::get<JpegLayout>(ReadJpegLayout(stream));
+        const JpegSegment& first = Find(layout, kMarkerSos);
+        const JpegSegment& second = Find(layout, kMarkerSos, first.offset + 1);
+        const std::size_t ss = second.offset + 4 + 1 + 2 * second.payload[0];
+        stream[ss] = 64;
+    }
+    for (const bool paletteDisplay : {false, true}) {
+        JpegPicture picture = Loaded(stream, {.paletteDisplay = paletteDisplay});
+        const auto first = picture.Decoded();
+        EXPECT_EQ(first.error, JpegError(JERR_BAD_PROGRESSION));
+        ASSERT_EQ(first.image.width, 32);
+        ASSERT_EQ(first.image.height, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                ASSERT_EQ(first.image.At(x, y), (Rgb{255, 255, 255})) << x << "," << y;
+            }
+        }
+        const auto second = picture.Decoded();
+        EXPECT_FALSE(second.error);
+        EXPECT_EQ(&second.image, &first.image);
+        EXPECT_EQ(picture.DecodeCount(), 1);
+    }
+}
+
+TEST(JpegPictureTest, AnErrorAfterTheLastRowKeepsTheDecodedRows) {
+    const Bytes clean = testing::EncodeJpeg({.width = 24, .height = 24}, Checks);
+    const auto layout = std::get<JpegLayout>(ReadJpegLayout(clean));
+    const JpegSegment& frame = Find(layout, kMarkerSof0);
+    const JpegSegment& end = Find(layout, kMarkerEoi);
+    // A second frame header between the scan and EOI is only met when the
+    // decode finishes.
+    Bytes stream(clean.begin(), clean.begin() + static_cast<std::ptrdiff_t>(end.offset));
+    stream.insert(stream.end(), clean.data() + frame.offset,
+                  frame.payload.data() + frame.payload.size());
+    stream.insert(stream.end(), {0xFF, 0xD9});
+
+    JpegPicture broken = Loaded(stream);
+    JpegPicture good = Loaded(clean);
+    const auto result = broken.Decoded();
+    EXPECT_EQ(result.error, JpegError(JERR_SOF_DUPLICATE));
+    EXPECT_EQ(result.image.pixels, good.Decoded().image.pixels);
+}
+
+}  // namespace
+}  // namespace teklo::art
