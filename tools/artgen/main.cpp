@@ -1,11 +1,12 @@
 // teklo_artgen: renders the program's pictures from their drawings and
 // writes them in the formats of Part 3.1.
 //
-//   teklo_artgen OUTDIR [--preview SHEET.png] [--reduced SMALL.png] [--report]
+//   teklo_artgen OUTDIR [--preview SHEET.png] [--reduced SMALL.png] [--tiles DIR] [--report]
 //
 // OUTDIR receives picture1.jpg ... picture10.jpg, close.jpg, menu.bmp and
 // mainicon.ico. --preview writes the preview sheet, --reduced a half-size copy
-// of it, --report prints each skin's readability figure.
+// of it, --tiles each skin at 4x as DIR/skinN.png, --report prints each
+// skin's readability figure.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -31,6 +32,7 @@ int Run(int argc, char** argv) {
     std::string out;
     std::string preview;
     std::string reduced;
+    std::string tiles;
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -38,17 +40,19 @@ int Run(int argc, char** argv) {
             preview = argv[++i];
         } else if (arg == "--reduced" && i + 1 < argc) {
             reduced = argv[++i];
+        } else if (arg == "--tiles" && i + 1 < argc) {
+            tiles = argv[++i];
         } else if (arg == "--report") {
             report = true;
         } else if (out.empty() && arg.rfind("--", 0) != 0) {
             out = arg;
         } else {
-            std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--report]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--tiles DIR] [--report]\n", argv[0]);
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--report]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--tiles DIR] [--report]\n", argv[0]);
         return 2;
     }
 
@@ -84,6 +88,9 @@ int Run(int argc, char** argv) {
     }
     if (!preview.empty()) {
         WritePreviewSheet(streams, timeFont, preview, reduced);
+    }
+    if (!tiles.empty()) {
+        WriteSkinTiles(streams, timeFont, tiles);
     }
     return 0;
 }

@@ -9,14 +9,15 @@
 namespace teklo::artgen {
 namespace {
 
-// One tongue of flame standing on (x, base), `height` tall (negative hangs
-// down), its tip moved sideways by `lean`.
+// One tongue of flame standing on (x, base), `height` tall, its tip carried
+// sideways by `lean` and curled back by `curl`.
 struct Tongue {
     double x;
     double base;
     double width;
     double height;
     double lean;
+    double curl;
 };
 
 void TonguePath(cairo_t* cr, const Tongue& t, double shrink) {
@@ -24,9 +25,11 @@ void TonguePath(cairo_t* cr, const Tongue& t, double shrink) {
     const double h = t.height * shrink;
     const double tipX = t.x + t.lean * shrink;
     const double tipY = t.base - h;
-    cairo_move_to(cr, t.x - w, t.base);
-    cairo_curve_to(cr, t.x - w * 1.15, t.base - h * 0.45, tipX - w * 0.55, t.base - h * 0.7, tipX, tipY);
-    cairo_curve_to(cr, tipX + w * 0.15, t.base - h * 0.62, t.x + w * 1.2, t.base - h * 0.42, t.x + w, t.base);
+    const double bend = t.curl * shrink;
+    cairo_move_to(cr, t.x - w, t.base + 2);
+    cairo_curve_to(cr, t.x - w * 1.3, t.base - h * 0.35, tipX - w * 0.2 - bend, t.base - h * 0.62, tipX, tipY);
+    cairo_curve_to(cr, tipX + w * 0.25 + bend, t.base - h * 0.55, t.x + w * 1.35, t.base - h * 0.4, t.x + w,
+                   t.base + 2);
     cairo_close_path(cr);
 }
 
@@ -38,26 +41,33 @@ void DrawTongue(cairo_t* cr, const Tongue& t) {
         std::uint32_t tip;
     };
     constexpr Layer layers[] = {
-        {1.0, 0xE8200C, 0xD0150A},
-        {0.74, 0xFF7A12, 0xF25A0C},
-        {0.46, 0xFFE340, 0xFFB020},
+        {1.0, 0xF0400E, 0xC8140A},
+        {0.72, 0xFF8C1A, 0xF2560E},
+        {0.44, 0xFFF07A, 0xFFC02A},
     };
     for (const Layer& layer : layers) {
         TonguePath(cr, t, layer.shrink);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, t.base, 0, t.base - t.height * layer.shrink);
         AddStop(p, 0, layer.base);
-        AddStop(p, 1, layer.tip, 0.95);
+        AddStop(p, 1, layer.tip);
         cairo_set_source(cr, p);
         cairo_pattern_destroy(p);
         cairo_fill(cr);
     }
 }
 
-// Bottom fires: tall at the corners, low in the middle.
+// The fires at the bottom: tall in the corners, low in the middle, so the
+// white middle band above row 89 stays clear.
 constexpr Tongue kBottom[] = {
-    {-4, 131, 30, 52, 6},   {10, 131, 26, 44, -4},  {22, 131, 22, 34, 5},  {34, 131, 18, 22, -3},
-    {46, 131, 14, 14, 2},   {58, 131, 12, 10, -2},  {70, 131, 12, 10, 2},  {82, 131, 14, 14, -2},
-    {94, 131, 18, 22, 3},   {106, 131, 22, 34, -5}, {118, 131, 26, 44, 4}, {132, 131, 30, 52, -6},
+    {4, 128, 34, 40, 5, 3},    {118, 128, 30, 38, -4, -3}, {18, 128, 24, 30, -5, -2}, {104, 128, 26, 31, 6, 2},
+    {33, 128, 20, 22, 4, 2},   {91, 128, 22, 24, -4, -2},  {48, 128, 18, 17, -3, -1}, {78, 128, 18, 18, 3, 1},
+    {63, 128, 18, 15, 2, 1},   {-6, 128, 24, 30, 8, 2},    {134, 128, 24, 34, -8, -2},
+};
+
+// Flames rising from the letters and off the top edge.
+constexpr Tongue kTop[] = {
+    {6, 30, 18, 30, 3, 2},   {22, 29, 16, 28, -3, -2}, {38, 31, 18, 31, 2, 2},  {54, 29, 16, 28, -2, -1},
+    {70, 31, 18, 31, 3, 2},  {86, 29, 16, 28, -3, -2}, {102, 31, 18, 30, 2, 1}, {120, 29, 16, 28, -2, -2},
 };
 
 }  // namespace
@@ -66,32 +76,53 @@ void DrawFlamesPicture(cairo_t* cr, const ArtContext& context) {
     SetColor(cr, 0xFFFFFF);
     cairo_paint(cr);
 
-    // The burning word along the top, cut off by the top edge: flames
-    // climbing from letters outlined in fire.
+    // A warm glow behind the top fire.
+    cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 0, 40);
+    AddStop(glow, 0, 0xFFB040, 0.6);
+    AddStop(glow, 1, 0xFFB040, 0.0);
+    cairo_rectangle(cr, 0, 0, 128, 40);
+    cairo_set_source(cr, glow);
+    cairo_pattern_destroy(glow);
+    cairo_fill(cr);
+    for (const Tongue& t : kTop) {
+        DrawTongue(cr, t);
+    }
+
+    // The burning word, its letters outlined in fire and cut off by the top edge.
     constexpr std::string_view word = "ВОГОНЬ";
-    context.bold.Use(cr, 34);
+    context.bold.Use(cr, 40);
+    const cairo_text_extents_t probe = InkExtents(cr, word);
+    const double size = 40 * 122 / probe.width;
+    context.bold.Use(cr, size);
     const cairo_text_extents_t ink = InkExtents(cr, word);
     const double x = (128 - ink.width) / 2 - ink.x_bearing;
-    const double baseline = 33;
-    for (int i = 0; i < 9; ++i) {
-        DrawTongue(cr, {6 + i * 14.5, baseline - 14, 18, 30.0 + (i % 3) * 6, (i % 2 == 0) ? 4.0 : -4.0});
-    }
+    const double baseline = 22;
     cairo_move_to(cr, x, baseline);
     cairo_text_path(cr, std::string(word).c_str());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 4);
-    SetColor(cr, 0xD8180A);
+    cairo_set_line_width(cr, 4.5);
+    SetColor(cr, 0xD41A0A);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 1.6);
-    SetColor(cr, 0xFF8A10);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, 0xFF8A14);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, baseline - 26, 0, baseline);
-    AddStop(fill, 0, 0xFFF6B0);
-    AddStop(fill, 1, 0xFFD030);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, baseline - ink.height, 0, baseline);
+    AddStop(fill, 0, 0xFFFBD0);
+    AddStop(fill, 0.6, 0xFFE060);
+    AddStop(fill, 1, 0xFFB020);
     cairo_set_source(cr, fill);
     cairo_pattern_destroy(fill);
     cairo_fill(cr);
 
+    // The bed of the bottom fire, then its tongues.
+    cairo_pattern_t* bed = cairo_pattern_create_linear(0, 112, 0, 128);
+    AddStop(bed, 0, 0xFF7A14, 0.0);
+    AddStop(bed, 0.5, 0xFF8C1A, 0.9);
+    AddStop(bed, 1, 0xFFD040);
+    cairo_rectangle(cr, 0, 112, 128, 16);
+    cairo_set_source(cr, bed);
+    cairo_pattern_destroy(bed);
+    cairo_fill(cr);
     for (const Tongue& t : kBottom) {
         DrawTongue(cr, t);
     }

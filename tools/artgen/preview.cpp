@@ -170,6 +170,43 @@ RgbImage ComposeSkin(const PictureStreams& streams, int skin, const FontFile& ti
     return canvas.ToRgbOnWhite();
 }
 
+void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, const std::string& directory) {
+    for (int skin = 1; skin <= 10; ++skin) {
+        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512);
+        cairo_t* cr = cairo_create(tile);
+        Blit(cr, ComposeSkin(streams, skin, timeFont), 0, 0, 4);
+        cairo_destroy(cr);
+        const std::string path = directory + "/skin" + std::to_string(skin) + ".png";
+        const cairo_status_t status = cairo_surface_write_to_png(tile, path.c_str());
+        cairo_surface_destroy(tile);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            throw std::runtime_error("cannot write " + path);
+        }
+    }
+    // The small pictures, magnified: close x16, menu x8 and halved x8, icons x4.
+    cairo_surface_t* extras = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1100, 760);
+    cairo_t* cr = cairo_create(extras);
+    SetColor(cr, kSheetBackground);
+    cairo_paint(cr);
+    Blit(cr, DecodeJpeg(streams.jpegs[10]), 10, 10, 16);
+    const RgbImage menu = DecodeBmp24(streams.menuBmp);
+    Blit(cr, menu, 290, 10, 8);
+    Blit(cr, HalveOverMenu(menu), 560, 10, 8);
+    const std::vector<RgbaImage> icons = DecodeIcon(streams.icon);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const double x = 10 + static_cast<double>(i % 3) * 210 + (i % 3 == 2 ? -20 : 0);
+        const double y = 290 + static_cast<double>(i / 3) * 200 - (i / 3) * 45;
+        Blit(cr, icons[i], x, y, 4);
+    }
+    cairo_destroy(cr);
+    const std::string path = directory + "/extras.png";
+    const cairo_status_t status = cairo_surface_write_to_png(extras, path.c_str());
+    cairo_surface_destroy(extras);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
 void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, const std::string& path,
                        const std::string& reducedPath) {
     constexpr int kCell = 4 * 128 + 24;

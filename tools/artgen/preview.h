@@ -29,4 +29,8 @@ RgbImage ComposeSkin(const PictureStreams& streams, int skin, const FontFile& ti
 void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, const std::string& path,
                        const std::string& reducedPath);
 
+// Each skin at 4x with its time text as skinN.png in `directory`, for a
+// close look at one picture.
+void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, const std::string& directory);
+
 }  // namespace teklo::artgen
