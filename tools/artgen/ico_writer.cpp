@@ -20,10 +20,15 @@ int Distance(PaletteColor a, const std::uint8_t* p) {
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-int Nearest(std::span<const PaletteColor> palette, const std::uint8_t* p) {
-    int best = 0;
-    int bestDistance = Distance(palette[0], p);
-    for (int i = 1; i < static_cast<int>(palette.size()); ++i) {
+// The entries of the standard palette the 16-colour images draw with: the
+// greys, white and the reds of the hub. Leaving out the strong blues and
+// teal keeps the anti-aliased marks from turning into coloured specks.
+constexpr int kStandard16Used[] = {0, 1, 7, 8, 9, 15};
+
+int Nearest(std::span<const PaletteColor> palette, std::span<const int> candidates, const std::uint8_t* p) {
+    int best = candidates[0];
+    int bestDistance = Distance(palette[static_cast<std::size_t>(best)], p);
+    for (int i : candidates) {
         const int d = Distance(palette[static_cast<std::size_t>(i)], p);
         if (d < bestDistance) {
             best = i;
@@ -101,7 +106,8 @@ void PutMask(std::vector<std::uint8_t>& out, const RgbaImage& image, int opaqueA
     }
 }
 
-std::vector<std::uint8_t> PaletteImage(const RgbaImage& image, int bits, std::span<const PaletteColor> palette) {
+std::vector<std::uint8_t> PaletteImage(const RgbaImage& image, int bits, std::span<const PaletteColor> palette,
+                                       std::span<const int> candidates) {
     const int size = image.width;
     const std::uint32_t xorBytes = RowBytes(size, bits) * static_cast<std::uint32_t>(size);
     const std::uint32_t andBytes = RowBytes(size, 1) * static_cast<std::uint32_t>(size);
@@ -118,7 +124,7 @@ std::vector<std::uint8_t> PaletteImage(const RgbaImage& image, int bits, std::sp
         std::vector<std::uint8_t> row(RowBytes(size, bits), 0);
         for (int x = 0; x < size; ++x) {
             const std::uint8_t* p = image.At(x, y);
-            const int index = p[3] < kPaletteOpaqueAlpha ? 0 : Nearest(palette, p);
+            const int index = p[3] < kPaletteOpaqueAlpha ? 0 : Nearest(palette, candidates, p);
             if (bits == 4) {
                 row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
             } else {
@@ -215,11 +221,16 @@ std::vector<std::uint8_t> EncodeIcon(const std::array<RgbaImage, 3>& sizes48_32_
     std::vector<std::vector<std::uint8_t>> images;
     std::vector<int> bits;
     for (const RgbaImage& image : sizes48_32_16) {
-        images.push_back(PaletteImage(image, 4, kStandard16));
+        images.push_back(PaletteImage(image, 4, kStandard16, kStandard16Used));
         bits.push_back(4);
     }
     for (const RgbaImage& image : sizes48_32_16) {
-        images.push_back(PaletteImage(image, 8, IconPalette256(image)));
+        const std::vector<PaletteColor> palette = IconPalette256(image);
+        std::vector<int> all(palette.size());
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            all[k] = static_cast<int>(k);
+        }
+        images.push_back(PaletteImage(image, 8, palette, all));
         bits.push_back(8);
     }
     for (const RgbaImage& image : sizes48_32_16) {

@@ -20,24 +20,51 @@ void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0xDDE6F2);
     cairo_paint(cr);
     cairo_arc(cr, 50, 36, 29, 0, 2 * M_PI);
-    cairo_pattern_t* platter = cairo_pattern_create_radial(42, 28, 2, 50, 36, 29);
+    cairo_pattern_t* platter = cairo_pattern_create_radial(40, 26, 2, 50, 36, 29);
     AddStop(platter, 0, 0xFFFFFF);
-    AddStop(platter, 0.6, 0xC9D0DA);
-    AddStop(platter, 1, 0x9EA7B4);
+    AddStop(platter, 0.55, 0xD5DBE3);
+    AddStop(platter, 1, 0x98A2B0);
     cairo_set_source(cr, platter);
     cairo_pattern_destroy(platter);
     cairo_fill(cr);
-    cairo_arc(cr, 50, 36, 6, 0, 2 * M_PI);
-    SetColor(cr, 0x7D8794);
-    cairo_fill(cr);
-    cairo_move_to(cr, 104, 56);
-    cairo_line_to(cr, 62, 22);
-    cairo_set_line_width(cr, 4);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, 0x5C6672);
+    // Tracks on the platter and a light streak across it.
+    cairo_set_line_width(cr, 0.6);
+    for (double r = 10; r < 28; r += 4.5) {
+        cairo_arc(cr, 50, 36, r, 0, 2 * M_PI);
+        SetColor(cr, 0x7F8A98, 0.45);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, 30, 18);
+    cairo_line_to(cr, 70, 54);
+    cairo_set_line_width(cr, 3);
+    SetColor(cr, 0xFFFFFF, 0.45);
     cairo_stroke(cr);
-    cairo_arc(cr, 104, 56, 6, 0, 2 * M_PI);
-    SetColor(cr, 0x4A525C);
+    cairo_arc(cr, 50, 36, 6, 0, 2 * M_PI);
+    SetColor(cr, 0x6F7986);
+    cairo_fill(cr);
+    cairo_arc(cr, 50, 36, 2.2, 0, 2 * M_PI);
+    SetColor(cr, 0xD9DEE4);
+    cairo_fill(cr);
+    // The head arm from its pivot at the lower right to the head over a track.
+    cairo_move_to(cr, 104, 55);
+    cairo_line_to(cr, 66, 24);
+    cairo_set_line_width(cr, 4.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, 0x56606C);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 104, 55);
+    cairo_line_to(cr, 66, 24);
+    cairo_set_line_width(cr, 1.2);
+    SetColor(cr, 0xB8C0CA);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 61.5, 19.5, 6, 6);
+    SetColor(cr, 0x3A424C);
+    cairo_fill(cr);
+    cairo_arc(cr, 104, 55, 7, 0, 2 * M_PI);
+    SetColor(cr, 0x48505A);
+    cairo_fill(cr);
+    cairo_arc(cr, 104, 55, 3, 0, 2 * M_PI);
+    SetColor(cr, 0x9AA3AE);
     cairo_fill(cr);
     // The translucent blue cover itself, with a gloss at its top.
     SetColor(cr, 0x1E6FE0, 0.55);
@@ -65,7 +92,12 @@ void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
     cairo_fill_preserve(cr);
     SetColor(cr, 0x9CA4AE);
     cairo_stroke(cr);
-    // Vents below the text, and the green lamp at the bottom right.
+    // Screws in the front's top corners, vents below the text, the lamp.
+    for (double x : {9.5, 115.5}) {
+        cairo_arc(cr, x, 75.5, 2, 0, 2 * M_PI);
+        SetColor(cr, 0xC4CAD2);
+        cairo_fill(cr);
+    }
     for (int i = 0; i < 6; ++i) {
         RoundedRect(cr, 12 + i * 7, 108, 4, 9, 1.5);
     }

@@ -42,9 +42,30 @@ void Screw(cairo_t* cr, double cx, double cy) {
 }  // namespace
 
 void DrawFramePicture(cairo_t* cr, const ArtContext& context) {
-    // The frame: brushed silver lit from the top left.
+    // The frame: five pixels of silver moulding, lit from the top left, its
+    // sides meeting in mitred corners.
     Silver(cr, 0, 0, 128, 128);
     cairo_paint(cr);
+    struct Side {
+        double points[4][2];
+        std::uint32_t shade;
+        double alpha;
+    };
+    const Side sides[] = {
+        {{{0, 0}, {128, 0}, {123, 5}, {5, 5}}, 0xFFFFFF, 0.55},          // top, in the light
+        {{{0, 0}, {5, 5}, {5, 123}, {0, 128}}, 0xFFFFFF, 0.30},          // left
+        {{{128, 0}, {128, 128}, {123, 123}, {123, 5}}, 0x5A6068, 0.30},  // right, in shade
+        {{{0, 128}, {5, 123}, {123, 123}, {128, 128}}, 0x5A6068, 0.45},  // bottom
+    };
+    for (const Side& side : sides) {
+        cairo_move_to(cr, side.points[0][0], side.points[0][1]);
+        for (int i = 1; i < 4; ++i) {
+            cairo_line_to(cr, side.points[i][0], side.points[i][1]);
+        }
+        cairo_close_path(cr);
+        SetColor(cr, side.shade, side.alpha);
+        cairo_fill(cr);
+    }
     // The inner field, a shade flatter than the frame, behind a bevel.
     cairo_rectangle(cr, 5, 5, 118, 118);
     Silver(cr, 0, 128, 128, 0);
@@ -55,16 +76,18 @@ void DrawFramePicture(cairo_t* cr, const ArtContext& context) {
     cairo_line_to(cr, 122.5, 122.5);
     cairo_line_to(cr, 122.5, 5.5);
     cairo_stroke(cr);
-    SetColor(cr, 0x7D828A, 0.9);
+    SetColor(cr, 0x6D727A, 0.9);
     cairo_move_to(cr, 5.5, 122.5);
     cairo_line_to(cr, 5.5, 5.5);
     cairo_line_to(cr, 122.5, 5.5);
     cairo_stroke(cr);
-    // Highlight just inside the outline.
-    SetColor(cr, 0xFFFFFF, 0.8);
-    cairo_move_to(cr, 1.5, 126.5);
-    cairo_line_to(cr, 1.5, 1.5);
-    cairo_line_to(cr, 126.5, 1.5);
+    // The mitres.
+    SetColor(cr, 0x80858D, 0.6);
+    cairo_set_line_width(cr, 0.8);
+    for (const auto& corner : {std::pair{0.0, 0.0}, {128.0, 0.0}, {0.0, 128.0}, {128.0, 128.0}}) {
+        cairo_move_to(cr, corner.first, corner.second);
+        cairo_line_to(cr, corner.first == 0 ? 5 : 123, corner.second == 0 ? 5 : 123);
+    }
     cairo_stroke(cr);
     // The thin dark outline.
     SetColor(cr, 0x33363B);

@@ -69,34 +69,58 @@ void DrawGauge(cairo_t* cr, const Gauge& g) {
     cairo_fill(cr);
 }
 
+// A bat-handle toggle switch: a label plate, a hex nut, a chrome lever up.
 void DrawSwitch(cairo_t* cr, double cx) {
-    constexpr double top = 97;
-    // Base plate.
-    RoundedRect(cr, cx - 7, top, 14, 22, 3);
-    cairo_pattern_t* plate = cairo_pattern_create_linear(cx - 7, 0, cx + 7, 0);
-    AddStop(plate, 0, 0xF2F4F7);
-    AddStop(plate, 1, 0xA9B3C0);
+    constexpr double top = 96;
+    constexpr double nutY = top + 16;
+    // Label plate with an ON mark at the top.
+    RoundedRect(cr, cx - 8, top, 16, 25, 3);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(cx - 8, 0, cx + 8, 0);
+    AddStop(plate, 0, 0xF4F6F9);
+    AddStop(plate, 1, 0xB8C1CD);
     cairo_set_source(cr, plate);
     cairo_pattern_destroy(plate);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1);
-    SetColor(cr, 0x42546E);
+    SetColor(cr, 0x3F5574);
     cairo_stroke(cr);
-    // Pivot and lever, flipped up.
-    cairo_arc(cr, cx, top + 14, 3.5, 0, 2 * M_PI);
-    SetColor(cr, 0x505A66);
+    cairo_rectangle(cr, cx - 2.5, top + 2.5, 5, 1.6);
+    SetColor(cr, 0x2FA84A);
     cairo_fill(cr);
-    cairo_move_to(cr, cx, top + 14);
-    cairo_line_to(cr, cx, top + 3);
-    cairo_set_line_width(cr, 3);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, 0xE4E8EE);
-    cairo_stroke(cr);
-    cairo_arc(cr, cx, top + 3, 2.8, 0, 2 * M_PI);
-    SetColor(cr, 0xFFFFFF);
+    // The hex nut.
+    cairo_new_path(cr);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * M_PI / 3;
+        cairo_line_to(cr, cx + 5.2 * std::cos(a), nutY + 5.2 * std::sin(a));
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* nut = cairo_pattern_create_linear(cx - 5, nutY - 5, cx + 5, nutY + 5);
+    AddStop(nut, 0, 0xE8ECF0);
+    AddStop(nut, 1, 0x6E7884);
+    cairo_set_source(cr, nut);
+    cairo_pattern_destroy(nut);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 0.8);
-    SetColor(cr, 0x6B7786);
+    SetColor(cr, 0x3A424C);
+    cairo_stroke(cr);
+    // The lever, tapering upward, tilted a little, with a rounded tip.
+    cairo_move_to(cr, cx - 2, nutY);
+    cairo_line_to(cr, cx - 1.4, top + 6);
+    cairo_line_to(cr, cx + 1.4, top + 6);
+    cairo_line_to(cr, cx + 2, nutY);
+    cairo_close_path(cr);
+    cairo_pattern_t* lever = cairo_pattern_create_linear(cx - 2, 0, cx + 2, 0);
+    AddStop(lever, 0, 0x8A949F);
+    AddStop(lever, 0.4, 0xFFFFFF);
+    AddStop(lever, 1, 0x7A848F);
+    cairo_set_source(cr, lever);
+    cairo_pattern_destroy(lever);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, top + 6, 2.2, 0, 2 * M_PI);
+    SetColor(cr, 0xF4F6F8);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.7);
+    SetColor(cr, 0x5A6470);
     cairo_stroke(cr);
 }
 
@@ -139,7 +163,7 @@ void DrawPanelPicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0xFFFFFF, 0.55);
     cairo_stroke(cr);
     // A recessed strip for the switches.
-    RoundedRect(cr, 16, 93, 96, 30, 6);
+    RoundedRect(cr, 16, 92, 96, 32, 6);
     SetColor(cr, 0x5F88C8);
     cairo_fill(cr);
 

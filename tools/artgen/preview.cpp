@@ -184,7 +184,7 @@ void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, con
         }
     }
     // The small pictures, magnified: close x16, menu x8 and halved x8, icons x4.
-    cairo_surface_t* extras = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1100, 760);
+    cairo_surface_t* extras = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1900, 480);
     cairo_t* cr = cairo_create(extras);
     SetColor(cr, kSheetBackground);
     cairo_paint(cr);
@@ -194,8 +194,9 @@ void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, con
     Blit(cr, HalveOverMenu(menu), 560, 10, 8);
     const std::vector<RgbaImage> icons = DecodeIcon(streams.icon);
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        const double x = 10 + static_cast<double>(i % 3) * 210 + (i % 3 == 2 ? -20 : 0);
-        const double y = 290 + static_cast<double>(i / 3) * 200 - (i / 3) * 45;
+        // Three groups (4-, 8-, 32-bit) side by side, sizes 48, 32, 16 in each.
+        const double x = 10 + static_cast<double>(i / 3) * 620 + static_cast<double>(i % 3) * 210;
+        const double y = 280;
         Blit(cr, icons[i], x, y, 4);
     }
     cairo_destroy(cr);
