@@ -20,23 +20,39 @@ struct ImageRow {
 };
 
 constexpr ImageRow kImages[9] = {
-    {48, 4, 1640}, {32, 4, 744},  {16, 4, 296},  {48, 8, 3752},  {32, 8, 2216},
+    {48, 4, 1640}, {32, 4, 744},   {16, 4, 296},   {48, 8, 3752},  {32, 8, 2216},
     {16, 8, 1384}, {48, 32, 9640}, {32, 32, 4264}, {16, 32, 1128},
 };
 
 // black, maroon, green, olive, navy, purple, teal, grey, silver, red, lime,
 // yellow, blue, fuchsia, aqua, white
 constexpr std::array<std::array<std::uint8_t, 3>, 16> kStandardPalette{{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-    {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255},
-    {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {128, 128, 128},
+    {192, 192, 192},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 class Icon : public testing::Test {
-protected:
-    void SetUp() override { ico = teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/mainicon.ico"); }
+  protected:
+    void SetUp() override {
+        ico = teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/mainicon.ico");
+    }
     std::uint32_t U32(std::size_t at) const {
-        return ico.at(at) | ico.at(at + 1) << 8 | ico.at(at + 2) << 16 | static_cast<std::uint32_t>(ico.at(at + 3)) << 24;
+        return ico.at(at) | ico.at(at + 1) << 8 | ico.at(at + 2) << 16 |
+               static_cast<std::uint32_t>(ico.at(at + 3)) << 24;
     }
     unsigned U16(std::size_t at) const { return ico.at(at) | ico.at(at + 1) << 8; }
     std::size_t Offset(int i) const { return U32(6 + 16 * static_cast<std::size_t>(i) + 12); }
@@ -61,7 +77,8 @@ protected:
     // Mask bit of (x, y), y from the top.
     bool Masked(int i, int x, int y) const {
         const Layout l = ImageLayout(i);
-        const std::size_t row = l.mask + l.maskRowBytes * static_cast<std::size_t>(kImages[i].size - 1 - y);
+        const std::size_t row =
+            l.mask + l.maskRowBytes * static_cast<std::size_t>(kImages[i].size - 1 - y);
         return (ico.at(row + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1;
     }
 
@@ -113,9 +130,12 @@ TEST_F(Icon, SixteenColourImagesUseTheStandardPaletteInItsOrder) {
     for (int i = 0; i < 3; ++i) {
         const std::size_t palette = ImageLayout(i).palette;
         for (std::size_t k = 0; k < 16; ++k) {
-            EXPECT_EQ(ico[palette + 4 * k + 2], kStandardPalette[k][0]) << "image " << i << " entry " << k;
-            EXPECT_EQ(ico[palette + 4 * k + 1], kStandardPalette[k][1]) << "image " << i << " entry " << k;
-            EXPECT_EQ(ico[palette + 4 * k], kStandardPalette[k][2]) << "image " << i << " entry " << k;
+            EXPECT_EQ(ico[palette + 4 * k + 2], kStandardPalette[k][0])
+                << "image " << i << " entry " << k;
+            EXPECT_EQ(ico[palette + 4 * k + 1], kStandardPalette[k][1])
+                << "image " << i << " entry " << k;
+            EXPECT_EQ(ico[palette + 4 * k], kStandardPalette[k][2])
+                << "image " << i << " entry " << k;
             EXPECT_EQ(ico[palette + 4 * k + 3], 0) << "image " << i << " entry " << k;
         }
     }
@@ -144,10 +164,12 @@ TEST_F(Icon, PaletteImagesShowBlackUnderTheirMask) {
         EXPECT_EQ(ico[l.palette + 2], 0);
         for (int y = 0; y < row.size; ++y) {
             for (int x = 0; x < row.size; ++x) {
-                const std::size_t at = l.pixels + l.rowBytes * static_cast<std::size_t>(row.size - 1 - y);
+                const std::size_t at =
+                    l.pixels + l.rowBytes * static_cast<std::size_t>(row.size - 1 - y);
                 const unsigned index =
-                    row.bits == 8 ? ico[at + static_cast<std::size_t>(x)]
-                                  : (ico[at + static_cast<std::size_t>(x / 2)] >> (x % 2 == 0 ? 4 : 0)) & 15;
+                    row.bits == 8
+                        ? ico[at + static_cast<std::size_t>(x)]
+                        : (ico[at + static_cast<std::size_t>(x / 2)] >> (x % 2 == 0 ? 4 : 0)) & 15;
                 if (Masked(i, x, y)) {
                     EXPECT_EQ(index, 0u) << "image " << i << " at " << x << ", " << y;
                 }
@@ -163,7 +185,8 @@ TEST_F(Icon, TrueColourImagesHaveGradedAlphaWhoseClearPixelsAreTheMask) {
         std::set<int> partial;
         for (int y = 0; y < row.size; ++y) {
             for (int x = 0; x < row.size; ++x) {
-                const std::size_t at = l.pixels + l.rowBytes * static_cast<std::size_t>(row.size - 1 - y) +
+                const std::size_t at = l.pixels +
+                                       l.rowBytes * static_cast<std::size_t>(row.size - 1 - y) +
                                        static_cast<std::size_t>(x) * 4;
                 const int alpha = ico[at + 3];
                 EXPECT_EQ(alpha == 0, Masked(i, x, y)) << "image " << i << " at " << x << ", " << y;

@@ -30,17 +30,20 @@ struct PictureRow {
 
 // Part 3.1's picture table.
 constexpr PictureRow kPictures[] = {
-    {"picture1.jpg", 128, 128, 96, 75},  {"picture2.jpg", 128, 119, 96, 80}, {"picture3.jpg", 128, 128, 72, 100},
-    {"picture4.jpg", 128, 128, 96, 80},  {"picture5.jpg", 125, 128, 96, 75}, {"picture6.jpg", 128, 128, 96, 80},
-    {"picture7.jpg", 128, 128, 96, 75},  {"picture8.jpg", 128, 128, 96, 75}, {"picture9.jpg", 128, 128, 96, 75},
-    {"picture10.jpg", 128, 128, 72, 80}, {"close.jpg", 16, 16, 72, 80},
+    {"picture1.jpg", 128, 128, 96, 75},  {"picture2.jpg", 128, 119, 96, 80},
+    {"picture3.jpg", 128, 128, 72, 100}, {"picture4.jpg", 128, 128, 96, 80},
+    {"picture5.jpg", 125, 128, 96, 75},  {"picture6.jpg", 128, 128, 96, 80},
+    {"picture7.jpg", 128, 128, 96, 75},  {"picture8.jpg", 128, 128, 96, 75},
+    {"picture9.jpg", 128, 128, 96, 75},  {"picture10.jpg", 128, 128, 72, 80},
+    {"close.jpg", 16, 16, 72, 80},
 };
 
 // ITU-T T.81 Annex K.1, in natural (row by row) order.
 constexpr std::array<int, 64> kLuminanceQuant = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  14, 13, 16, 24,  40,  57,
-    69, 56, 14, 17, 22,  29,  51,  87,  80, 62, 18, 22, 37,  56,  68,  109, 103, 77, 24, 35, 55,  64,
-    81, 104, 113, 92, 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99,
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99,
 };
 constexpr std::array<int, 64> kChrominanceQuant = {
     17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
@@ -90,9 +93,13 @@ Bytes AcValues(Bytes head) {
     return head;
 }
 
-Huffman DcLuminance() { return {{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}; }
+Huffman DcLuminance() {
+    return {{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+            {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+}
 Huffman DcChrominance() {
-    return {{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+    return {{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+            {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
 }
 Huffman AcLuminance() {
     return {{0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d},
@@ -102,17 +109,21 @@ Huffman AcLuminance() {
 }
 Huffman AcChrominance() {
     return {{0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
-            AcValues({0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07, 0x61,
-                      0x71, 0x13, 0x22, 0x32, 0x81, 0x08, 0x14, 0x42, 0x91, 0xa1, 0xb1, 0xc1, 0x09, 0x23, 0x33,
-                      0x52, 0xf0, 0x15, 0x62, 0x72, 0xd1, 0x0a, 0x16, 0x24, 0x34, 0xe1, 0x25, 0xf1})};
+            AcValues({0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12,
+                      0x41, 0x51, 0x07, 0x61, 0x71, 0x13, 0x22, 0x32, 0x81, 0x08, 0x14,
+                      0x42, 0x91, 0xa1, 0xb1, 0xc1, 0x09, 0x23, 0x33, 0x52, 0xf0, 0x15,
+                      0x62, 0x72, 0xd1, 0x0a, 0x16, 0x24, 0x34, 0xe1, 0x25, 0xf1})};
 }
 
-int U16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] << 8 | b[at + 1]; }
+int U16(std::span<const std::uint8_t> b, std::size_t at) {
+    return b[at] << 8 | b[at + 1];
+}
 
 class JpegEncoding : public testing::TestWithParam<PictureRow> {
-protected:
+  protected:
     void SetUp() override {
-        stream = teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/" + GetParam().file);
+        stream =
+            teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/" + GetParam().file);
         auto result = teklo::art::ReadJpegLayout(stream);
         ASSERT_TRUE(std::holds_alternative<JpegLayout>(result)) << std::get<std::string>(result);
         layout = std::get<JpegLayout>(result);
@@ -140,11 +151,14 @@ TEST_P(JpegEncoding, HasOnlyTheMarkersOfABaselineJfifStreamInOrder) {
     EXPECT_EQ(s.back().marker, teklo::art::kMarkerEoi);
     EXPECT_EQ(layout.trailingBytes, 0u) << "nothing after EOI";
     EXPECT_EQ(s.back().offset + 2, stream.size());
-    EXPECT_EQ(s[s.size() - 2].marker, teklo::art::kMarkerSos) << "the scan is the last segment before EOI";
+    EXPECT_EQ(s[s.size() - 2].marker, teklo::art::kMarkerSos)
+        << "the scan is the last segment before EOI";
     const std::uint8_t allowed[] = {0xD8, 0xE0, 0xDB, 0xC0, 0xC4, 0xDA, 0xD9};
     for (const JpegSegment& segment : s) {
-        EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), segment.marker), std::end(allowed))
-            << "unexpected marker 0xFF" << std::hex << int{segment.marker} << " at " << std::dec << segment.offset;
+        EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), segment.marker),
+                  std::end(allowed))
+            << "unexpected marker 0xFF" << std::hex << int{segment.marker} << " at " << std::dec
+            << segment.offset;
     }
     EXPECT_EQ(All(teklo::art::kMarkerApp0).size(), 1u);
     EXPECT_EQ(All(teklo::art::kMarkerSof0).size(), 1u);
@@ -189,9 +203,11 @@ TEST_P(JpegEncoding, QuantisationTablesAreAnnexKScaledToTheRowsQuality) {
     const auto zigzag = ZigZag();
     for (int k = 0; k < 64; ++k) {
         const auto natural = static_cast<std::size_t>(zigzag[static_cast<std::size_t>(k)]);
-        EXPECT_EQ(tables[0][static_cast<std::size_t>(k)], Scaled(kLuminanceQuant[natural], GetParam().quality))
+        EXPECT_EQ(tables[0][static_cast<std::size_t>(k)],
+                  Scaled(kLuminanceQuant[natural], GetParam().quality))
             << "luminance, zig-zag position " << k;
-        EXPECT_EQ(tables[1][static_cast<std::size_t>(k)], Scaled(kChrominanceQuant[natural], GetParam().quality))
+        EXPECT_EQ(tables[1][static_cast<std::size_t>(k)],
+                  Scaled(kChrominanceQuant[natural], GetParam().quality))
             << "chrominance, zig-zag position " << k;
     }
 }
@@ -209,7 +225,8 @@ TEST_P(JpegEncoding, FrameIsBaseline8BitYCbCrWithHalvedChroma) {
     const std::uint8_t expected[3][3] = {{1, 0x22, 0}, {2, 0x11, 1}, {3, 0x11, 1}};
     for (int c = 0; c < 3; ++c) {
         for (int f = 0; f < 3; ++f) {
-            EXPECT_EQ(p[static_cast<std::size_t>(6 + 3 * c + f)], expected[c][f]) << "component " << c << " field " << f;
+            EXPECT_EQ(p[static_cast<std::size_t>(6 + 3 * c + f)], expected[c][f])
+                << "component " << c << " field " << f;
         }
     }
 }
@@ -237,13 +254,17 @@ TEST_P(JpegEncoding, HuffmanTablesAreTheTypicalOnes) {
         }
     }
     ASSERT_EQ(tables.size(), 4u);
-    const std::pair<std::pair<int, int>, Huffman> expected[] = {
-        {{0, 0}, DcLuminance()}, {{1, 0}, AcLuminance()}, {{0, 1}, DcChrominance()}, {{1, 1}, AcChrominance()}};
+    const std::pair<std::pair<int, int>, Huffman> expected[] = {{{0, 0}, DcLuminance()},
+                                                                {{1, 0}, AcLuminance()},
+                                                                {{0, 1}, DcChrominance()},
+                                                                {{1, 1}, AcChrominance()}};
     for (const auto& [key, table] : expected) {
         ASSERT_EQ(tables.count(key), 1u) << "class " << key.first << " id " << key.second;
         EXPECT_EQ(table.values.size(), key.first == 0 ? 12u : 162u);
-        EXPECT_EQ(tables[key].counts, table.counts) << "class " << key.first << " id " << key.second;
-        EXPECT_EQ(tables[key].values, table.values) << "class " << key.first << " id " << key.second;
+        EXPECT_EQ(tables[key].counts, table.counts)
+            << "class " << key.first << " id " << key.second;
+        EXPECT_EQ(tables[key].values, table.values)
+            << "class " << key.first << " id " << key.second;
     }
 }
 
@@ -253,7 +274,8 @@ TEST_P(JpegEncoding, OneInterleavedScanOfAllThreeComponentsWithoutRestarts) {
     const auto p = sos[0]->payload;
     ASSERT_EQ(p.size(), 10u);
     EXPECT_EQ(p[0], 3);
-    const std::uint8_t expected[3][2] = {{1, 0x00}, {2, 0x11}, {3, 0x11}};  // id, DC << 4 | AC table
+    const std::uint8_t expected[3][2] = {
+        {1, 0x00}, {2, 0x11}, {3, 0x11}};  // id, DC << 4 | AC table
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(p[static_cast<std::size_t>(1 + 2 * c)], expected[c][0]);
         EXPECT_EQ(p[static_cast<std::size_t>(2 + 2 * c)], expected[c][1]);

@@ -11,21 +11,25 @@
 namespace {
 
 class MenuBmp : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bmp = teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/menu.bmp");
         ASSERT_EQ(bmp.size(), 3126u);
     }
     std::uint32_t U32(std::size_t at) const {
-        return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | static_cast<std::uint32_t>(bmp[at + 3]) << 24;
+        return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 |
+               static_cast<std::uint32_t>(bmp[at + 3]) << 24;
     }
     unsigned U16(std::size_t at) const { return bmp[at] | bmp[at + 1] << 8; }
     // Pixel (x, y) with y counted from the top; rows are stored bottom-up, BGR.
     std::array<std::uint8_t, 3> Rgb(int x, int y) const {
-        const std::size_t at = 54 + static_cast<std::size_t>(31 - y) * 96 + static_cast<std::size_t>(x) * 3;
+        const std::size_t at =
+            54 + static_cast<std::size_t>(31 - y) * 96 + static_cast<std::size_t>(x) * 3;
         return {bmp[at + 2], bmp[at + 1], bmp[at]};
     }
-    bool IsWhite(int x, int y) const { return Rgb(x, y) == std::array<std::uint8_t, 3>{255, 255, 255}; }
+    bool IsWhite(int x, int y) const {
+        return Rgb(x, y) == std::array<std::uint8_t, 3>{255, 255, 255};
+    }
 
     std::vector<std::uint8_t> bmp;
 };
@@ -64,7 +68,8 @@ TEST_F(MenuBmp, BottomLeftPixelRightColumnAndBottomRowArePureWhite) {
 }
 
 TEST_F(MenuBmp, WhiteSurroundsARoundNavyBadge) {
-    for (auto [x, y] : {std::pair{0, 0}, {30, 0}, {0, 30}, {30, 30}, {1, 1}, {29, 1}, {1, 29}, {29, 29}}) {
+    for (auto [x, y] :
+         {std::pair{0, 0}, {30, 0}, {0, 30}, {30, 30}, {1, 1}, {29, 1}, {1, 29}, {29, 29}}) {
         EXPECT_TRUE(IsWhite(x, y)) << "corner pixel " << x << ", " << y;
     }
     // The badge's edge, just inside the circle on four sides: dark navy blue.

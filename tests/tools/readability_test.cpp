@@ -40,8 +40,8 @@ class Readability : public testing::TestWithParam<int> {};
 TEST_P(Readability, NinetyPercentOfTheTextBoxReachesThreeToOne) {
     const int skin = GetParam();
     const TSkin& row = SkinAt(skin);
-    const RgbImage picture = DecodeJpeg(
-        ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/picture" + std::to_string(skin) + ".jpg"));
+    const RgbImage picture = DecodeJpeg(ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/picture" +
+                                                      std::to_string(skin) + ".jpg"));
     const FontFile font = ResolveTimeFont();
     const int pixels = PointsToPixels(row.TimeSize, 96);
     const TextBox box = MeasureText(font, pixels, kTimeText);
@@ -49,14 +49,17 @@ TEST_P(Readability, NinetyPercentOfTheTextBoxReachesThreeToOne) {
     const std::uint8_t text[3] = {color.r, color.g, color.b};
     const teklo::artgen::Readability result =
         MeasureReadability(picture, row.TimeLeft, row.TimeTop, box.width, box.height, text);
-    std::printf("skin %d: text box %d x %d at (%d, %d), %d px: %.1f %% of %d pixels at 3:1 or more\n", skin,
-                box.width, box.height, row.TimeLeft, row.TimeTop, pixels, result.percent(), result.pixels);
+    std::printf(
+        "skin %d: text box %d x %d at (%d, %d), %d px: %.1f %% of %d pixels at 3:1 or more\n", skin,
+        box.width, box.height, row.TimeLeft, row.TimeTop, pixels, result.percent(), result.pixels);
     RecordProperty("readable_percent", std::to_string(result.percent()));
     EXPECT_GT(result.pixels, 0);
     EXPECT_GE(result.percent(), 90.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSkins, Readability, testing::Range(1, 11),
-                         [](const testing::TestParamInfo<int>& info) { return "Skin" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Skin" + std::to_string(info.param);
+                         });
 
 }  // namespace

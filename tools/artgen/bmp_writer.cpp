@@ -42,7 +42,8 @@ std::vector<std::uint8_t> EncodeBmp24(const RgbImage& image) {
             out.push_back(p[1]);
             out.push_back(p[0]);
         }
-        for (std::uint32_t pad = static_cast<std::uint32_t>(image.width) * 3; pad < rowBytes; ++pad) {
+        for (std::uint32_t pad = static_cast<std::uint32_t>(image.width) * 3; pad < rowBytes;
+             ++pad) {
             out.push_back(0);
         }
     }

@@ -12,7 +12,7 @@ namespace teklo::artgen {
 // grey anti-aliasing and no hinting, so the output does not depend on the
 // machine's fontconfig rendering settings.
 class CairoFont {
-public:
+  public:
     explicit CairoFont(const FontFile& file);
     ~CairoFont();
     CairoFont(const CairoFont&) = delete;
@@ -21,7 +21,7 @@ public:
     // Selects this face at `pixelSize` (the em size) on `cr`.
     void Use(cairo_t* cr, double pixelSize) const;
 
-private:
+  private:
     struct Impl;
     Impl* m_impl;
 };

@@ -26,7 +26,8 @@ namespace {
 std::uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    return *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
+    return *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride +
+                                                   x * 4);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ RgbaImage Canvas::ToRgba() const {
             const unsigned a = p >> 24;
             for (int shift : {16, 8, 0}) {
                 const unsigned c = (p >> shift) & 0xFF;
-                image.rgba.push_back(a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)));
+                image.rgba.push_back(
+                    a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)));
             }
             image.rgba.push_back(static_cast<std::uint8_t>(a));
         }
@@ -68,13 +70,13 @@ RgbaImage Canvas::ToRgba() const {
 }
 
 void SetColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-                          alpha);
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, alpha);
 }
 
 void AddStop(cairo_pattern_t* pattern, double offset, std::uint32_t rgb, double alpha) {
-    cairo_pattern_add_color_stop_rgba(pattern, offset, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                                      (rgb & 0xFF) / 255.0, alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, offset, ((rgb >> 16) & 0xFF) / 255.0,
+                                      ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -91,6 +93,8 @@ std::uint32_t Lcg::Next() {
     return m_state >> 8;
 }
 
-double Lcg::Unit() { return static_cast<double>(Next()) / 16777216.0; }
+double Lcg::Unit() {
+    return static_cast<double>(Next()) / 16777216.0;
+}
 
 }  // namespace teklo::artgen

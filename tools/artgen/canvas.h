@@ -10,7 +10,7 @@ namespace teklo::artgen {
 
 // A cairo drawing surface of one picture, transparent at first.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -25,7 +25,7 @@ public:
     // The picture with its coverage as straight alpha, for the icon.
     RgbaImage ToRgba() const;
 
-private:
+  private:
     int m_width;
     int m_height;
     cairo_surface_t* m_surface;
@@ -39,13 +39,13 @@ void AddStop(cairo_pattern_t* pattern, double offset, std::uint32_t rgb, double 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A small deterministic pseudo-random generator, the same on every machine.
 class Lcg {
-public:
+  public:
     explicit Lcg(std::uint32_t seed) : m_state(seed) {}
     std::uint32_t Next();
     // Uniform in [0, 1).
     double Unit();
 
-private:
+  private:
     std::uint32_t m_state;
 };
 

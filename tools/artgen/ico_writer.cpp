@@ -25,7 +25,8 @@ int Distance(PaletteColor a, const std::uint8_t* p) {
 // teal keeps the anti-aliased marks from turning into coloured specks.
 constexpr int kStandard16Used[] = {0, 1, 7, 8, 9, 15};
 
-int Nearest(std::span<const PaletteColor> palette, std::span<const int> candidates, const std::uint8_t* p) {
+int Nearest(std::span<const PaletteColor> palette, std::span<const int> candidates,
+            const std::uint8_t* p) {
     int best = candidates[0];
     int bestDistance = Distance(palette[static_cast<std::size_t>(best)], p);
     for (int i : candidates) {
@@ -50,7 +51,8 @@ PaletteColor Average(const Box& box) {
         sum[2] += c.b;
     }
     const unsigned long n = box.colors.size();
-    return {static_cast<std::uint8_t>((sum[0] + n / 2) / n), static_cast<std::uint8_t>((sum[1] + n / 2) / n),
+    return {static_cast<std::uint8_t>((sum[0] + n / 2) / n),
+            static_cast<std::uint8_t>((sum[1] + n / 2) / n),
             static_cast<std::uint8_t>((sum[2] + n / 2) / n)};
 }
 
@@ -74,7 +76,9 @@ std::pair<int, int> WidestChannel(const Box& box) {
     return {channel, hi[channel] - lo[channel]};
 }
 
-std::uint8_t Channel(PaletteColor c, int k) { return k == 0 ? c.r : k == 1 ? c.g : c.b; }
+std::uint8_t Channel(PaletteColor c, int k) {
+    return k == 0 ? c.r : k == 1 ? c.g : c.b;
+}
 
 void PutInfoHeader(std::vector<std::uint8_t>& out, int size, int bits, std::uint32_t imageBytes) {
     PutU32(out, 40);
@@ -90,7 +94,9 @@ void PutInfoHeader(std::vector<std::uint8_t>& out, int size, int bits, std::uint
     PutU32(out, 0);
 }
 
-std::uint32_t RowBytes(int size, int bits) { return ((static_cast<std::uint32_t>(size) * bits + 31) / 32) * 4; }
+std::uint32_t RowBytes(int size, int bits) {
+    return ((static_cast<std::uint32_t>(size) * bits + 31) / 32) * 4;
+}
 
 void PutMask(std::vector<std::uint8_t>& out, const RgbaImage& image, int opaqueAlpha) {
     const int size = image.width;
@@ -106,7 +112,8 @@ void PutMask(std::vector<std::uint8_t>& out, const RgbaImage& image, int opaqueA
     }
 }
 
-std::vector<std::uint8_t> PaletteImage(const RgbaImage& image, int bits, std::span<const PaletteColor> palette,
+std::vector<std::uint8_t> PaletteImage(const RgbaImage& image, int bits,
+                                       std::span<const PaletteColor> palette,
                                        std::span<const int> candidates) {
     const int size = image.width;
     const std::uint32_t xorBytes = RowBytes(size, bits) * static_cast<std::uint32_t>(size);
@@ -126,7 +133,8 @@ std::vector<std::uint8_t> PaletteImage(const RgbaImage& image, int bits, std::sp
             const std::uint8_t* p = image.At(x, y);
             const int index = p[3] < kPaletteOpaqueAlpha ? 0 : Nearest(palette, candidates, p);
             if (bits == 4) {
-                row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
+                row[static_cast<std::size_t>(x / 2)] |=
+                    static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
             } else {
                 row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(index);
             }
@@ -190,9 +198,10 @@ std::vector<PaletteColor> IconPalette256(const RgbaImage& image) {
         }
         Box& box = boxes[pick];
         const int channel = WidestChannel(box).first;
-        std::stable_sort(box.colors.begin(), box.colors.end(), [channel](PaletteColor a, PaletteColor b) {
-            return Channel(a, channel) < Channel(b, channel);
-        });
+        std::stable_sort(box.colors.begin(), box.colors.end(),
+                         [channel](PaletteColor a, PaletteColor b) {
+                             return Channel(a, channel) < Channel(b, channel);
+                         });
         // Split at the median, moved so that equal values stay together.
         std::size_t mid = box.colors.size() / 2;
         const std::uint8_t value = Channel(box.colors[mid], channel);
@@ -201,11 +210,13 @@ std::vector<PaletteColor> IconPalette256(const RgbaImage& image) {
         }
         if (mid == 0) {
             mid = static_cast<std::size_t>(
-                std::upper_bound(box.colors.begin(), box.colors.end(), value,
-                                 [channel](std::uint8_t v, PaletteColor c) { return v < Channel(c, channel); }) -
+                std::upper_bound(
+                    box.colors.begin(), box.colors.end(), value,
+                    [channel](std::uint8_t v, PaletteColor c) { return v < Channel(c, channel); }) -
                 box.colors.begin());
         }
-        Box upper{std::vector<PaletteColor>(box.colors.begin() + static_cast<std::ptrdiff_t>(mid), box.colors.end())};
+        Box upper{std::vector<PaletteColor>(box.colors.begin() + static_cast<std::ptrdiff_t>(mid),
+                                            box.colors.end())};
         box.colors.resize(mid);
         boxes.push_back(std::move(upper));
     }

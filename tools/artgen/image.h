@@ -11,7 +11,9 @@ struct RgbImage {
     int height = 0;
     std::vector<std::uint8_t> rgb;
 
-    const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
 };
 
 // Pixels top-down, four bytes red, green, blue, alpha; straight (not premultiplied) alpha.
@@ -20,7 +22,9 @@ struct RgbaImage {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
 };
 
 }  // namespace teklo::artgen

@@ -11,17 +11,17 @@
 #include <exception>
 #include <string>
 
-#include "artgen/contrast.h"
-#include "face/color.h"
-#include "face/point_size.h"
-#include "face/skin_table.h"
 #include "artgen/bmp_writer.h"
 #include "artgen/cairo_font.h"
+#include "artgen/contrast.h"
 #include "artgen/ico_writer.h"
 #include "artgen/jpeg_codec.h"
 #include "artgen/pictures.h"
 #include "artgen/preview.h"
 #include "artgen/time_font.h"
+#include "face/color.h"
+#include "face/point_size.h"
+#include "face/skin_table.h"
 
 namespace {
 
@@ -47,12 +47,17 @@ int Run(int argc, char** argv) {
         } else if (out.empty() && arg.rfind("--", 0) != 0) {
             out = arg;
         } else {
-            std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--tiles DIR] [--report]\n", argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--tiles DIR] [--report]\n",
+                argv[0]);
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--tiles DIR] [--report]\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s OUTDIR [--preview FILE] [--reduced FILE] [--tiles DIR] [--report]\n",
+            argv[0]);
         return 2;
     }
 
@@ -63,7 +68,8 @@ int Run(int argc, char** argv) {
     PictureStreams streams;
     for (std::size_t i = 0; i < kJpegPictures.size(); ++i) {
         const JpegPicture& picture = kJpegPictures[i];
-        streams.jpegs[i] = EncodeJpeg(RenderJpegPicture(picture, context), picture.quality, picture.density);
+        streams.jpegs[i] =
+            EncodeJpeg(RenderJpegPicture(picture, context), picture.quality, picture.density);
         WriteFileBytes(out + "/" + std::string(picture.file), streams.jpegs[i]);
     }
     streams.menuBmp = EncodeBmp24(RenderMenuPicture());
@@ -79,10 +85,11 @@ int Run(int argc, char** argv) {
             const TextBox box = MeasureText(timeFont, PointsToPixels(row.TimeSize, 96), "23:59:59");
             const Rgb color = ResolveTextColor(row.TimeColor, StandardSystemColors{});
             const std::uint8_t text[3] = {color.r, color.g, color.b};
-            const Readability r = MeasureReadability(DecodeJpeg(streams.jpegs[static_cast<std::size_t>(skin - 1)]),
-                                                     row.TimeLeft, row.TimeTop, box.width, box.height, text);
-            std::printf("skin %2d: box %3d x %2d at (%2d, %2d): %5.1f %% readable, %zu bytes\n", skin, box.width,
-                        box.height, row.TimeLeft, row.TimeTop, r.percent(),
+            const Readability r =
+                MeasureReadability(DecodeJpeg(streams.jpegs[static_cast<std::size_t>(skin - 1)]),
+                                   row.TimeLeft, row.TimeTop, box.width, box.height, text);
+            std::printf("skin %2d: box %3d x %2d at (%2d, %2d): %5.1f %% readable, %zu bytes\n",
+                        skin, box.width, box.height, row.TimeLeft, row.TimeTop, r.percent(),
                         streams.jpegs[static_cast<std::size_t>(skin - 1)].size());
         }
     }

@@ -14,6 +14,7 @@ constexpr double kOutline = 5;
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
+    cairo_new_sub_path(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
@@ -34,6 +35,15 @@ void Puff(cairo_t* cr, double cx, double cy, double rx, double ry, double line) 
 void DrawBubblePicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0xFFFFFF);
     cairo_paint(cr);
+    // A soft shadow below and to the right of the bubble and its puffs.
+    cairo_save(cr);
+    cairo_translate(cr, 1.5, 2);
+    RoundedRect(cr, 0, 0, 127, 86, 22);
+    Ellipse(cr, 34, 97.5, 13, 8.5);
+    Ellipse(cr, 15, 111, 7.5, 5);
+    SetColor(cr, 0x9AA4B0, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
     // The bubble: outline as the outer shape, the interior cut in white.
     RoundedRect(cr, 0, 0, 127, 86, 22);
     SetColor(cr, 0x000000);

@@ -27,9 +27,10 @@ void TonguePath(cairo_t* cr, const Tongue& t, double shrink) {
     const double tipY = t.base - h;
     const double bend = t.curl * shrink;
     cairo_move_to(cr, t.x - w, t.base + 2);
-    cairo_curve_to(cr, t.x - w * 1.3, t.base - h * 0.35, tipX - w * 0.2 - bend, t.base - h * 0.62, tipX, tipY);
-    cairo_curve_to(cr, tipX + w * 0.25 + bend, t.base - h * 0.55, t.x + w * 1.35, t.base - h * 0.4, t.x + w,
-                   t.base + 2);
+    cairo_curve_to(cr, t.x - w * 1.3, t.base - h * 0.35, tipX - w * 0.2 - bend, t.base - h * 0.62,
+                   tipX, tipY);
+    cairo_curve_to(cr, tipX + w * 0.25 + bend, t.base - h * 0.55, t.x + w * 1.35, t.base - h * 0.4,
+                   t.x + w, t.base + 2);
     cairo_close_path(cr);
 }
 
@@ -47,7 +48,8 @@ void DrawTongue(cairo_t* cr, const Tongue& t) {
     };
     for (const Layer& layer : layers) {
         TonguePath(cr, t, layer.shrink);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, t.base, 0, t.base - t.height * layer.shrink);
+        cairo_pattern_t* p =
+            cairo_pattern_create_linear(0, t.base, 0, t.base - t.height * layer.shrink);
         AddStop(p, 0, layer.base);
         AddStop(p, 1, layer.tip);
         cairo_set_source(cr, p);
@@ -59,15 +61,17 @@ void DrawTongue(cairo_t* cr, const Tongue& t) {
 // The fires at the bottom: tall in the corners, low in the middle, so the
 // white middle band above row 89 stays clear.
 constexpr Tongue kBottom[] = {
-    {4, 128, 34, 40, 5, 3},    {118, 128, 30, 38, -4, -3}, {18, 128, 24, 30, -5, -2}, {104, 128, 26, 31, 6, 2},
-    {33, 128, 20, 22, 4, 2},   {91, 128, 22, 24, -4, -2},  {48, 128, 18, 17, -3, -1}, {78, 128, 18, 18, 3, 1},
-    {63, 128, 18, 15, 2, 1},   {-6, 128, 24, 30, 8, 2},    {134, 128, 24, 34, -8, -2},
+    {4, 128, 34, 40, 5, 3},    {118, 128, 30, 38, -4, -3}, {18, 128, 24, 30, -5, -2},
+    {104, 128, 26, 31, 6, 2},  {33, 128, 20, 22, 4, 2},    {91, 128, 22, 24, -4, -2},
+    {48, 128, 18, 17, -3, -1}, {78, 128, 18, 18, 3, 1},    {63, 128, 18, 15, 2, 1},
+    {-6, 128, 24, 30, 8, 2},   {134, 128, 24, 34, -8, -2},
 };
 
 // Flames rising from the letters and off the top edge.
 constexpr Tongue kTop[] = {
-    {6, 30, 18, 30, 3, 2},   {22, 29, 16, 28, -3, -2}, {38, 31, 18, 31, 2, 2},  {54, 29, 16, 28, -2, -1},
-    {70, 31, 18, 31, 3, 2},  {86, 29, 16, 28, -3, -2}, {102, 31, 18, 30, 2, 1}, {120, 29, 16, 28, -2, -2},
+    {6, 30, 18, 30, 3, 2},    {22, 29, 16, 28, -3, -2},  {38, 31, 18, 31, 2, 2},
+    {54, 29, 16, 28, -2, -1}, {70, 31, 18, 31, 3, 2},    {86, 29, 16, 28, -3, -2},
+    {102, 31, 18, 30, 2, 1},  {120, 29, 16, 28, -2, -2},
 };
 
 }  // namespace

@@ -116,8 +116,10 @@ void DrawFramePicture(cairo_t* cr, const ArtContext& context) {
                                   (kCaptionBottom - kCaptionTop) / probe.height);
     context.bold.Use(cr, 20 * scale);
     const cairo_text_extents_t ink = InkExtents(cr, caption);
-    const double x = kCaptionLeft + ((kCaptionRight - kCaptionLeft) - ink.width) / 2 - ink.x_bearing;
-    const double y = kCaptionTop + ((kCaptionBottom - kCaptionTop) - ink.height) / 2 - ink.y_bearing;
+    const double x =
+        kCaptionLeft + ((kCaptionRight - kCaptionLeft) - ink.width) / 2 - ink.x_bearing;
+    const double y =
+        kCaptionTop + ((kCaptionBottom - kCaptionTop) - ink.height) / 2 - ink.y_bearing;
     // An engraved look: a light edge below right, the black letters on top.
     cairo_move_to(cr, x + 0.7, y + 0.7);
     SetColor(cr, 0xFFFFFF, 0.85);

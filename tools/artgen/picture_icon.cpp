@@ -31,7 +31,8 @@ RgbaImage RenderIcon(int size) {
     cairo_fill(cr);
     // Face.
     cairo_arc(cr, c, c, face, 0, 2 * M_PI);
-    cairo_pattern_t* dial = cairo_pattern_create_radial(c - face * 0.3, c - face * 0.35, 1, c, c, face);
+    cairo_pattern_t* dial =
+        cairo_pattern_create_radial(c - face * 0.3, c - face * 0.35, 1, c, c, face);
     AddStop(dial, 0, 0xFFFFFF);
     AddStop(dial, 1, 0xD6E4F6);
     cairo_set_source(cr, dial);

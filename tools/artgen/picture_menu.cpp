@@ -18,7 +18,8 @@ constexpr double kCentre = 15.5;
 constexpr double kRadius = 15.6;
 constexpr std::uint32_t kMegaphone = 0xF2F4F8;
 // The glint pixels on the badge's upper left rim, left pure white.
-constexpr int kGlints[][2] = {{4, 10}, {4, 9}, {5, 8}, {5, 7}, {6, 6}, {7, 5}, {8, 5}, {9, 4}, {10, 4}, {11, 4}};
+constexpr int kGlints[][2] = {{4, 10}, {4, 9}, {5, 8}, {5, 7},  {6, 6},
+                              {7, 5},  {8, 5}, {9, 4}, {10, 4}, {11, 4}};
 
 }  // namespace
 

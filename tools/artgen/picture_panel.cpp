@@ -29,7 +29,8 @@ constexpr double kScrews[][2] = {{9, 9}, {119, 9}, {9, 119}, {119, 119}};
 void DrawGauge(cairo_t* cr, const Gauge& g) {
     // Bezel: a light silver ring.
     cairo_arc(cr, g.cx, g.cy, g.r + 2.5, 0, 2 * M_PI);
-    cairo_pattern_t* bezel = cairo_pattern_create_linear(g.cx - g.r, g.cy - g.r, g.cx + g.r, g.cy + g.r);
+    cairo_pattern_t* bezel =
+        cairo_pattern_create_linear(g.cx - g.r, g.cy - g.r, g.cx + g.r, g.cy + g.r);
     AddStop(bezel, 0, 0xFFFFFF);
     AddStop(bezel, 1, 0xB7C2D0);
     cairo_set_source(cr, bezel);

@@ -30,15 +30,16 @@ constexpr Rose kRoses[] = {
 
 // Leaves behind the heads, pointing out of the bouquet, down to row 95.
 constexpr Leaf kLeaves[] = {
-    {0, 3.75, 15},  {1, -1.2, 13}, {1, -0.35, 14}, {2, -0.25, 15}, {2, 0.5, 16},  {3, 3.3, 15},
-    {3, 2.55, 15}, {5, 0.45, 17}, {5, 1.1, 14},   {6, 2.5, 17},   {6, 1.95, 14}, {7, 1.3, 13},
-    {0, 4.4, 12},
+    {0, 3.75, 15}, {1, -1.2, 13}, {1, -0.35, 14}, {2, -0.25, 15}, {2, 0.5, 16},
+    {3, 3.3, 15},  {3, 2.55, 15}, {5, 0.45, 17},  {5, 1.1, 14},   {6, 2.5, 17},
+    {6, 1.95, 14}, {7, 1.3, 13},  {0, 4.4, 12},
 };
 
 void DrawLeaf(cairo_t* cr, const Leaf& leaf) {
     const Rose& rose = kRoses[static_cast<std::size_t>(leaf.rose)];
     cairo_save(cr);
-    cairo_translate(cr, rose.cx + rose.r * 0.55 * std::cos(leaf.angle), rose.cy + rose.r * 0.55 * std::sin(leaf.angle));
+    cairo_translate(cr, rose.cx + rose.r * 0.55 * std::cos(leaf.angle),
+                    rose.cy + rose.r * 0.55 * std::sin(leaf.angle));
     cairo_rotate(cr, leaf.angle);
     const double l = leaf.length + rose.r * 0.45;
     cairo_move_to(cr, 0, 0);

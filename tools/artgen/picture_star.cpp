@@ -30,6 +30,26 @@ void DrawStarPicture(cairo_t* cr, const ArtContext&) {
     StarPath(cr, kOuter, kInner);
     SetColor(cr, 0x000000);
     cairo_fill(cr);
+    // Faceted like a cut star: the lit half of each point a near-black grey,
+    // dark enough that lime text still reads on every facet.
+    for (int i = 0; i < 10; ++i) {
+        const double tip = -M_PI / 2 + i * M_PI / 5;
+        const double notch = tip - M_PI / 10;
+        cairo_move_to(cr, kCentre, kCentre);
+        cairo_line_to(cr, kCentre + kInner * std::cos(notch), kCentre + kInner * std::sin(notch));
+        cairo_line_to(cr, kCentre + kOuter * std::cos(tip), kCentre + kOuter * std::sin(tip));
+        cairo_close_path(cr);
+        SetColor(cr, 0x26282C);
+        cairo_fill(cr);
+    }
+    // A soft glint on the upper points.
+    cairo_pattern_t* glint = cairo_pattern_create_radial(50, 34, 2, 50, 34, 40);
+    AddStop(glint, 0, 0x5A606A, 0.35);
+    AddStop(glint, 1, 0x5A606A, 0.0);
+    StarPath(cr, kOuter, kInner);
+    cairo_set_source(cr, glint);
+    cairo_pattern_destroy(glint);
+    cairo_fill(cr);
 }
 
 }  // namespace teklo::artgen

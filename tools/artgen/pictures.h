@@ -28,17 +28,17 @@ struct JpegPicture {
 };
 
 // Each drawing lives in its own file (picture_*.cpp).
-void DrawFramePicture(cairo_t* cr, const ArtContext& context);    // picture 1
-void DrawBubblePicture(cairo_t* cr, const ArtContext& context);   // picture 2
-void DrawFlamesPicture(cairo_t* cr, const ArtContext& context);   // picture 3
-void DrawPanelPicture(cairo_t* cr, const ArtContext& context);    // picture 4
-void DrawDrivePicture(cairo_t* cr, const ArtContext& context);    // picture 5
-void DrawRosesPicture(cairo_t* cr, const ArtContext& context);    // picture 6
-void DrawPlayPicture(cairo_t* cr, const ArtContext& context);     // picture 7
-void DrawPlatePicture(cairo_t* cr, const ArtContext& context);    // picture 8
-void DrawDevicePicture(cairo_t* cr, const ArtContext& context);   // picture 9
-void DrawStarPicture(cairo_t* cr, const ArtContext& context);     // picture 10
-void DrawClosePicture(cairo_t* cr, const ArtContext& context);    // close picture
+void DrawFramePicture(cairo_t* cr, const ArtContext& context);   // picture 1
+void DrawBubblePicture(cairo_t* cr, const ArtContext& context);  // picture 2
+void DrawFlamesPicture(cairo_t* cr, const ArtContext& context);  // picture 3
+void DrawPanelPicture(cairo_t* cr, const ArtContext& context);   // picture 4
+void DrawDrivePicture(cairo_t* cr, const ArtContext& context);   // picture 5
+void DrawRosesPicture(cairo_t* cr, const ArtContext& context);   // picture 6
+void DrawPlayPicture(cairo_t* cr, const ArtContext& context);    // picture 7
+void DrawPlatePicture(cairo_t* cr, const ArtContext& context);   // picture 8
+void DrawDevicePicture(cairo_t* cr, const ArtContext& context);  // picture 9
+void DrawStarPicture(cairo_t* cr, const ArtContext& context);    // picture 10
+void DrawClosePicture(cairo_t* cr, const ArtContext& context);   // close picture
 
 // The ten skin pictures in skin order, then the close picture.
 inline constexpr std::array<JpegPicture, 11> kJpegPictures{{

@@ -22,12 +22,14 @@ constexpr std::uint32_t kMenuBackground = 0xF0F0F0;  // the standard scheme's me
 
 // An RGB image as a cairo surface the caller destroys.
 cairo_surface_t* ToSurface(const RgbImage& image) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = image.At(x, y);
             row[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
@@ -38,12 +40,14 @@ cairo_surface_t* ToSurface(const RgbImage& image) {
 }
 
 cairo_surface_t* ToSurface(const RgbaImage& image) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = image.At(x, y);
             const unsigned a = p[3];
@@ -69,7 +73,8 @@ void Blit(cairo_t* cr, const Image& image, double x, double y, int scale) {
     cairo_surface_destroy(surface);
 }
 
-void Label(cairo_t* cr, const CairoFont& font, double x, double y, double size, std::string_view text) {
+void Label(cairo_t* cr, const CairoFont& font, double x, double y, double size,
+           std::string_view text) {
     font.Use(cr, size);
     SetColor(cr, 0x222831);
     cairo_move_to(cr, x, y);
@@ -77,7 +82,8 @@ void Label(cairo_t* cr, const CairoFont& font, double x, double y, double size, 
 }
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 RgbImage DecodeBmp24(std::span<const std::uint8_t> bmp) {
@@ -86,7 +92,9 @@ RgbImage DecodeBmp24(std::span<const std::uint8_t> bmp) {
     const std::size_t offset = ReadU32(bmp, 10);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* s = &bmp[offset + (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 3];
+            const std::uint8_t* s =
+                &bmp[offset +
+                     (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 3];
             auto* d = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
             d[0] = s[2];
             d[1] = s[1];
@@ -104,7 +112,8 @@ RgbImage HalveOverMenu(const RgbImage& picture) {
     for (int y = 0; y < half.height; ++y) {
         for (int x = 0; x < half.width; ++x) {
             const std::uint8_t* p = picture.At(2 * x, 2 * y);
-            const bool clear = p[0] == transparent[0] && p[1] == transparent[1] && p[2] == transparent[2];
+            const bool clear =
+                p[0] == transparent[0] && p[1] == transparent[1] && p[2] == transparent[2];
             half.rgb.push_back(clear ? (kMenuBackground >> 16) & 0xFF : p[0]);
             half.rgb.push_back(clear ? (kMenuBackground >> 8) & 0xFF : p[1]);
             half.rgb.push_back(clear ? kMenuBackground & 0xFF : p[2]);
@@ -127,7 +136,8 @@ std::vector<RgbaImage> DecodeIcon(std::span<const std::uint8_t> ico) {
         const std::size_t rowBytes = ((static_cast<std::size_t>(size) * bits + 31) / 32) * 4;
         const std::size_t mask = pixels + rowBytes * size;
         const std::size_t maskRow = ((static_cast<std::size_t>(size) + 31) / 32) * 4;
-        RgbaImage image{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+        RgbaImage image{size, size,
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
         for (int y = 0; y < size; ++y) {
             const std::size_t row = pixels + rowBytes * static_cast<std::size_t>(size - 1 - y);
             const std::size_t mrow = mask + maskRow * static_cast<std::size_t>(size - 1 - y);
@@ -138,7 +148,8 @@ std::vector<RgbaImage> DecodeIcon(std::span<const std::uint8_t> ico) {
                     const std::uint8_t* s = &ico[row + static_cast<std::size_t>(x) * 4];
                     d[0] = s[2], d[1] = s[1], d[2] = s[0], d[3] = s[3];
                 } else {
-                    const unsigned index = bits == 8 ? ico[row + x] : (ico[row + x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+                    const unsigned index =
+                        bits == 8 ? ico[row + x] : (ico[row + x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
                     const std::uint8_t* s = &ico[palette + index * 4];
                     d[0] = s[2], d[1] = s[1], d[2] = s[0], d[3] = clear ? 0 : 255;
                 }
@@ -170,7 +181,8 @@ RgbImage ComposeSkin(const PictureStreams& streams, int skin, const FontFile& ti
     return canvas.ToRgbOnWhite();
 }
 
-void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, const std::string& directory) {
+void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont,
+                    const std::string& directory) {
     for (int skin = 1; skin <= 10; ++skin) {
         cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512);
         cairo_t* cr = cairo_create(tile);
@@ -208,8 +220,8 @@ void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, con
     }
 }
 
-void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, const std::string& path,
-                       const std::string& reducedPath) {
+void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont,
+                       const std::string& path, const std::string& reducedPath) {
     constexpr int kCell = 4 * 128 + 24;
     constexpr int kMargin = 24;
     constexpr int kSkinRowHeight = 40 + 512 + 16 + 128 + 24;
@@ -225,7 +237,8 @@ void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, 
         const double x = kMargin + ((skin - 1) % 5) * kCell;
         const double y = kMargin + ((skin - 1) / 5) * kSkinRowHeight;
         const TSkin& row = Skins[static_cast<std::size_t>(skin - 1)];
-        Label(cr, labelFont, x, y + 26, 22, "F" + std::to_string(skin) + "  " + std::string(row.Caption));
+        Label(cr, labelFont, x, y + 26, 22,
+              "F" + std::to_string(skin) + "  " + std::string(row.Caption));
         const RgbImage composed = ComposeSkin(streams, skin, timeFont);
         Blit(cr, composed, x, y + 40, 4);
         Blit(cr, composed, x, y + 40 + 512 + 16, 1);
@@ -256,7 +269,8 @@ void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, 
     Blit(cr, half, rowX + 16, y + 76, 5);
     x = rowX + 200 + 48;
 
-    Label(cr, labelFont, x, y + 22, 20, "Icon: 4-bit, 8-bit, 32-bit at 48, 32, 16, on light and dark");
+    Label(cr, labelFont, x, y + 22, 20,
+          "Icon: 4-bit, 8-bit, 32-bit at 48, 32, 16, on light and dark");
     const std::vector<RgbaImage> icons = DecodeIcon(streams.icon);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const double ix = x + (i % 3) * 64 + (i / 3) * 210;
@@ -280,7 +294,8 @@ void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, 
         throw std::runtime_error("cannot write " + path);
     }
     if (!reducedPath.empty()) {
-        cairo_surface_t* reduced = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth / 2, kHeight / 2);
+        cairo_surface_t* reduced =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth / 2, kHeight / 2);
         cairo_t* rc = cairo_create(reduced);
         cairo_scale(rc, 0.5, 0.5);
         cairo_set_source_surface(rc, sheet, 0, 0);

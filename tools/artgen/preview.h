@@ -26,11 +26,12 @@ RgbImage ComposeSkin(const PictureStreams& streams, int skin, const FontFile& ti
 // picture, the menu picture at 32 x 32 and halved to 16 x 16 over a grey menu
 // row, and each image of the icon. Writes a PNG; `reducedPath`, when not
 // empty, gets a copy at half the size.
-void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont, const std::string& path,
-                       const std::string& reducedPath);
+void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont,
+                       const std::string& path, const std::string& reducedPath);
 
 // Each skin at 4x with its time text as skinN.png in `directory`, for a
 // close look at one picture.
-void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont, const std::string& directory);
+void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont,
+                    const std::string& directory);
 
 }  // namespace teklo::artgen

@@ -4,9 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <strings.h>
 #include <array>
 #include <stdexcept>
-#include <strings.h>
 
 namespace teklo::artgen {
 namespace {
@@ -15,7 +15,8 @@ bool HasFamily(FcPattern* pattern, std::string_view family) {
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
         const std::string name(reinterpret_cast<const char*>(value));
-        if (name.size() == family.size() && strncasecmp(name.c_str(), family.data(), family.size()) == 0) {
+        if (name.size() == family.size() &&
+            strncasecmp(name.c_str(), family.data(), family.size()) == 0) {
             return true;
         }
     }
@@ -26,7 +27,8 @@ bool HasFamily(FcPattern* pattern, std::string_view family) {
 // only offers a substitute.
 FontFile Match(std::string_view family, bool exact) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -41,7 +43,8 @@ FontFile Match(std::string_view family, bool exact) {
     FcChar8* file = nullptr;
     FcChar8* name = nullptr;
     int index = 0;
-    if ((!exact || HasFamily(match, family)) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if ((!exact || HasFamily(match, family)) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         font.path = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         font.index = index;
@@ -61,7 +64,8 @@ std::u32string Decode(std::string_view utf8) {
         const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t code = extra == 0 ? c : c & (0x3F >> extra);
         for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+            code = (code << 6) |
+                   (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
         }
         out.push_back(code);
         i += static_cast<std::size_t>(extra) + 1;
@@ -86,7 +90,8 @@ FontFile ResolveBoldFamily(std::string_view family, bool exact) {
 }
 
 FontFile ResolveTimeFont() {
-    for (std::string_view family : std::array<std::string_view, 3>{"MS Sans Serif", "Liberation Sans", "Arimo"}) {
+    for (std::string_view family :
+         std::array<std::string_view, 3>{"MS Sans Serif", "Liberation Sans", "Arimo"}) {
         FontFile font = Match(family, true);
         if (!font.path.empty()) {
             return font;
