@@ -40,7 +40,7 @@ void DrawBubblePicture(cairo_t* cr, const ArtContext&) {
     cairo_translate(cr, 1.5, 2);
     RoundedRect(cr, 0, 0, 127, 86, 22);
     Ellipse(cr, 34, 97.5, 13, 8.5);
-    Ellipse(cr, 15, 111, 7.5, 5);
+    Ellipse(cr, 15, 108.5, 7.5, 5);
     SetColor(cr, 0x9AA4B0, 0.35);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -53,7 +53,7 @@ void DrawBubblePicture(cairo_t* cr, const ArtContext&) {
     cairo_fill(cr);
     // The trail of thought: two puffs, smaller towards the thinker.
     Puff(cr, 34, 97.5, 13, 8.5, 4);
-    Puff(cr, 15, 111, 7.5, 5, 3);
+    Puff(cr, 15, 108.5, 7.5, 5, 3);
 }
 
 }  // namespace teklo::artgen
