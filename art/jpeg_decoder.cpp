@@ -79,10 +79,35 @@ bool StartDecompress(Decompressor* d) {
     return true;
 }
 
+// Where red, green, blue and the pad byte go within a 32-bit pixel.
+struct ByteOrder {
+    int r, g, b, x;
+};
+
+constexpr ByteOrder OrderOf(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::Bgrx:
+            return {2, 1, 0, 3};
+        case PixelFormat::Rgbx:
+            return {0, 1, 2, 3};
+        case PixelFormat::Xrgb:
+            return {1, 2, 3, 0};
+        case PixelFormat::Xbgr:
+            return {3, 2, 1, 0};
+        case PixelFormat::Indexed8:
+            break;
+    }
+    return {2, 1, 0, 3};
+}
+
 // Turns one row of libjpeg's R, G, B samples into 32-bit pixels.
 void ExpandRow(const JSAMPLE* rgb, std::uint8_t* out, JDIMENSION width, PixelFormat format) {
+    const ByteOrder order = OrderOf(format);
     for (JDIMENSION x = 0; x < width; ++x, rgb += 3, out += 4) {
-        StorePixel(format, Rgb{rgb[0], rgb[1], rgb[2]}, out);
+        out[order.r] = rgb[0];
+        out[order.g] = rgb[1];
+        out[order.b] = rgb[2];
+        out[order.x] = 0xFF;
     }
 }
 

@@ -20,25 +20,6 @@ Rgb ColorOfPixel(PixelFormat format, const std::uint8_t* bytes) {
     return {};
 }
 
-void StorePixel(PixelFormat format, Rgb color, std::uint8_t* bytes) {
-    switch (format) {
-        case PixelFormat::Bgrx:
-            bytes[0] = color.b, bytes[1] = color.g, bytes[2] = color.r, bytes[3] = 0xFF;
-            break;
-        case PixelFormat::Rgbx:
-            bytes[0] = color.r, bytes[1] = color.g, bytes[2] = color.b, bytes[3] = 0xFF;
-            break;
-        case PixelFormat::Xrgb:
-            bytes[0] = 0xFF, bytes[1] = color.r, bytes[2] = color.g, bytes[3] = color.b;
-            break;
-        case PixelFormat::Xbgr:
-            bytes[0] = 0xFF, bytes[1] = color.b, bytes[2] = color.g, bytes[3] = color.r;
-            break;
-        case PixelFormat::Indexed8:
-            break;
-    }
-}
-
 PixelImage WhiteImage(int width, int height, PixelFormat format) {
     PixelImage image;
     image.width = width;

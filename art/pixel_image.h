@@ -38,7 +38,5 @@ PixelImage WhiteImage(int width, int height, PixelFormat format);
 
 // The colour of the pixel with the given bytes in a 32-bit format.
 Rgb ColorOfPixel(PixelFormat format, const std::uint8_t* bytes);
-// Writes one opaque pixel in a 32-bit format.
-void StorePixel(PixelFormat format, Rgb color, std::uint8_t* bytes);
 
 }  // namespace teklo::art
