@@ -20,6 +20,22 @@ Rgb ColorOfPixel(PixelFormat format, const std::uint8_t* bytes) {
     return {};
 }
 
+std::optional<PixelFormat> FormatForVisual(std::uint32_t redMask, std::uint32_t greenMask,
+                                           std::uint32_t blueMask, bool mostSignificantFirst) {
+    if (greenMask != 0x00FF00) {
+        return std::nullopt;
+    }
+    // A 32-bit value 0x00RRGGBB lies in memory as B, G, R, X from the lowest
+    // address when the least significant byte comes first.
+    if (redMask == 0xFF0000 && blueMask == 0x0000FF) {
+        return mostSignificantFirst ? PixelFormat::Xrgb : PixelFormat::Bgrx;
+    }
+    if (redMask == 0x0000FF && blueMask == 0xFF0000) {
+        return mostSignificantFirst ? PixelFormat::Xbgr : PixelFormat::Rgbx;
+    }
+    return std::nullopt;
+}
+
 PixelImage WhiteImage(int width, int height, PixelFormat format) {
     PixelImage image;
     image.width = width;

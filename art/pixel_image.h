@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "face/color.h"
@@ -12,6 +13,12 @@ namespace teklo::art {
 // that reads it as alpha sees an opaque pixel. An X11 TrueColor visual with
 // red mask 0xFF0000 in LSBFirst image byte order wants Bgrx.
 enum class PixelFormat : std::uint8_t { Bgrx, Rgbx, Xrgb, Xbgr, Indexed8 };
+
+// The 32-bit format whose pixels a TrueColor visual with these channel
+// masks reads, in an image of 32 bits per pixel and the given byte order
+// (true for MSBFirst); nothing when the masks are not whole bytes.
+std::optional<PixelFormat> FormatForVisual(std::uint32_t redMask, std::uint32_t greenMask,
+                                           std::uint32_t blueMask, bool mostSignificantFirst);
 
 constexpr int BytesPerPixel(PixelFormat format) {
     return format == PixelFormat::Indexed8 ? 1 : 4;
