@@ -18,6 +18,7 @@ struct Tongue {
     double height;
     double lean;
     double curl;
+    bool roundBase = false;  // a free flame, rounded below, not standing on the edge
 };
 
 void TonguePath(cairo_t* cr, const Tongue& t, double shrink) {
@@ -31,6 +32,10 @@ void TonguePath(cairo_t* cr, const Tongue& t, double shrink) {
                    tipX, tipY);
     cairo_curve_to(cr, tipX + w * 0.25 + bend, t.base - h * 0.55, t.x + w * 1.35, t.base - h * 0.4,
                    t.x + w, t.base + 2);
+    if (t.roundBase) {
+        cairo_curve_to(cr, t.x + w * 0.8, t.base + 2 + w * 0.9, t.x - w * 0.8, t.base + 2 + w * 0.9,
+                       t.x - w, t.base + 2);
+    }
     cairo_close_path(cr);
 }
 
@@ -69,9 +74,9 @@ constexpr Tongue kBottom[] = {
 
 // Flames rising from the letters and off the top edge.
 constexpr Tongue kTop[] = {
-    {6, 30, 18, 30, 3, 2},    {22, 29, 16, 28, -3, -2},  {38, 31, 18, 31, 2, 2},
-    {54, 29, 16, 28, -2, -1}, {70, 31, 18, 31, 3, 2},    {86, 29, 16, 28, -3, -2},
-    {102, 31, 18, 30, 2, 1},  {120, 29, 16, 28, -2, -2},
+    {4, 15, 16, 26, 3, 2, true},    {20, 14, 14, 24, -3, -2, true},  {36, 16, 16, 27, 2, 2, true},
+    {52, 14, 14, 24, -2, -1, true}, {68, 16, 16, 27, 3, 2, true},    {84, 14, 14, 24, -3, -2, true},
+    {100, 16, 16, 26, 2, 1, true},  {116, 14, 14, 24, -2, -2, true},
 };
 
 }  // namespace
@@ -80,9 +85,10 @@ void DrawFlamesPicture(cairo_t* cr, const ArtContext& context) {
     SetColor(cr, 0xFFFFFF);
     cairo_paint(cr);
 
-    // A warm glow behind the top fire.
+    // A warm glow around the burning word, fading out above the middle.
     cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 0, 40);
-    AddStop(glow, 0, 0xFFB040, 0.6);
+    AddStop(glow, 0, 0xFF9A30, 0.75);
+    AddStop(glow, 0.55, 0xFFB040, 0.45);
     AddStop(glow, 1, 0xFFB040, 0.0);
     cairo_rectangle(cr, 0, 0, 128, 40);
     cairo_set_source(cr, glow);

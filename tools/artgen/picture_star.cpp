@@ -39,12 +39,12 @@ void DrawStarPicture(cairo_t* cr, const ArtContext&) {
         cairo_line_to(cr, kCentre + kInner * std::cos(notch), kCentre + kInner * std::sin(notch));
         cairo_line_to(cr, kCentre + kOuter * std::cos(tip), kCentre + kOuter * std::sin(tip));
         cairo_close_path(cr);
-        SetColor(cr, 0x26282C);
+        SetColor(cr, 0x1C1D21);
         cairo_fill(cr);
     }
     // A soft glint on the upper points.
     cairo_pattern_t* glint = cairo_pattern_create_radial(50, 34, 2, 50, 34, 40);
-    AddStop(glint, 0, 0x5A606A, 0.35);
+    AddStop(glint, 0, 0x5A606A, 0.25);
     AddStop(glint, 1, 0x5A606A, 0.0);
     StarPath(cr, kOuter, kInner);
     cairo_set_source(cr, glint);
