@@ -67,7 +67,10 @@ bool OpenStream(Decompressor* d, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-bool StartDecompress(Decompressor* d) {
+// `components` is what the rows are sized for: 1 for indices or grey, 3
+// for RGB. libjpeg never delivers another count for the settings used, but
+// the row buffers rely on it, so it is checked rather than assumed.
+bool StartDecompress(Decompressor* d, int components) {
     if (setjmp(d->sink.jump)) {
         return false;
     }
@@ -76,6 +79,9 @@ bool StartDecompress(Decompressor* d) {
         ERREXIT1(info, JERR_IMAGE_TOO_BIG, 4096);
     }
     jpeg_start_decompress(info);
+    if (info->output_components != components) {
+        ERREXIT(info, JERR_CONVERSION_NOTIMPL);
+    }
     return true;
 }
 
@@ -219,7 +225,7 @@ JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSe
         info.dither_mode = JDITHER_FS;
     }
 
-    if (!StartDecompress(&d)) {
+    if (!StartDecompress(&d, format == PixelFormat::Indexed8 ? 1 : 3)) {
         if (std::uint64_t{info.image_width} * info.image_height <= kMaxDecodedPixels) {
             result.image = WhiteImage(static_cast<int>(info.image_width),
                                       static_cast<int>(info.image_height), format);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <jerror.h>
 
 #include "tests/art/jpeg_fixture.h"
 
@@ -208,6 +211,18 @@ TEST(JpegDecoderTest, PaletteDisplayQuantisesTo236DitheredColours) {
         }
     }
     EXPECT_GT(colours.size(), 236u);
+}
+
+TEST(JpegDecoderTest, StreamsWithoutAnRgbConversionFailAndShowWhite) {
+    const auto stream = EncodeJpeg({.width = 8, .height = 8, .cmyk = true}, Busy);
+    ASSERT_EQ(std::get<JpegHeader>(ReadJpegHeader(stream)).components, 4);
+    for (const bool paletteDisplay : {false, true}) {
+        const auto decoded = DecodeJpeg(stream, {.paletteDisplay = paletteDisplay});
+        EXPECT_EQ(decoded.error, "JPEG error #" + std::to_string(JERR_CONVERSION_NOTIMPL));
+        ASSERT_EQ(decoded.image.width, 8);
+        ASSERT_EQ(decoded.image.height, 8);
+        EXPECT_EQ(decoded.image.At(3, 4), (Rgb{255, 255, 255}));
+    }
 }
 
 TEST(JpegDecoderTest, DisplayDepthDecidesThePalettePath) {

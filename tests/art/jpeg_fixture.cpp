@@ -48,8 +48,8 @@ std::vector<std::uint8_t> EncodeJpeg(const FixtureOptions& options,
     jpeg_mem_dest(&c.info, &c.buffer, &c.size);
     c.info.image_width = static_cast<JDIMENSION>(options.width);
     c.info.image_height = static_cast<JDIMENSION>(options.height);
-    c.info.input_components = options.grey ? 1 : 3;
-    c.info.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
+    c.info.input_components = options.grey ? 1 : options.cmyk ? 4 : 3;
+    c.info.in_color_space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c.info);
     jpeg_set_quality(&c.info, options.quality, TRUE);
     if (options.progressive) {
@@ -63,6 +63,11 @@ std::vector<std::uint8_t> EncodeJpeg(const FixtureOptions& options,
             const Rgb p = pixel(x, y);
             if (options.grey) {
                 row[x] = p.g;
+            } else if (options.cmyk) {
+                row[4 * x] = static_cast<JSAMPLE>(255 - p.r);
+                row[4 * x + 1] = static_cast<JSAMPLE>(255 - p.g);
+                row[4 * x + 2] = static_cast<JSAMPLE>(255 - p.b);
+                row[4 * x + 3] = 0;
             } else {
                 row[3 * x] = p.r;
                 row[3 * x + 1] = p.g;

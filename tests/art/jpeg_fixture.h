@@ -12,6 +12,7 @@ struct FixtureOptions {
     int width = 16;     // pixels
     int height = 16;    // pixels
     bool grey = false;  // one component instead of YCbCr
+    bool cmyk = false;  // four components, as print workflows write
     int quality = 75;   // IJG scale
     bool progressive = false;
 };
