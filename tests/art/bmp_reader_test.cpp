@@ -131,6 +131,27 @@ TEST(BmpReaderTest, EveryTruncationFails) {
     }
 }
 
+// Every byte of a small 8-bit file set to values a parser trips on: each
+// gives the bitmap error or an image whose size matches its pixels.
+TEST(BmpReaderTest, EveryByteDamaged) {
+    DibFixture dib{.width = 5, .height = 3, .bitCount = 8, .palette = kPalette};
+    dib.index = [](int x, int y) { return (x + y) % 16; };
+    const Bytes whole = MakeBmp(dib);
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (const std::uint8_t value : {0x00, 0x01, 0x80, 0xFF}) {
+            Bytes stream = whole;
+            stream[at] = value;
+            const auto result = ReadBmp(stream);
+            if (const auto* image = std::get_if<RgbImage>(&result)) {
+                EXPECT_EQ(image->pixels.size(),
+                          static_cast<std::size_t>(image->width) * image->height);
+            } else {
+                EXPECT_EQ(std::get<std::string>(result), "Bitmap image is not valid");
+            }
+        }
+    }
+}
+
 TEST(BmpReaderTest, MenuPictureIsA32By32BitmapWithAWhiteBottomLeft) {
     const auto stream = MenuPictureStream();
     EXPECT_EQ(stream.size(), 3126u);

@@ -151,6 +151,27 @@ TEST(IconReaderTest, MalformedGroupsFail) {
     }
 }
 
+// Every byte of a two-image group set to values a parser trips on: each
+// gives the icon error or images whose sizes match their pixels.
+TEST(IconReaderTest, EveryByteDamaged) {
+    const Bytes whole = MakeIco({Paletted(16, 4), TrueColour(16)});
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (const std::uint8_t value : {0x00, 0x01, 0x80, 0xFF}) {
+            Bytes stream = whole;
+            stream[at] = value;
+            const auto result = ReadIconImages(stream);
+            if (const auto* images = std::get_if<std::vector<IconImage>>(&result)) {
+                for (const IconImage& image : *images) {
+                    EXPECT_EQ(image.argb.size(),
+                              static_cast<std::size_t>(image.width) * image.height);
+                }
+            } else {
+                EXPECT_EQ(std::get<std::string>(result), "Icon image is not valid");
+            }
+        }
+    }
+}
+
 TEST(IconReaderTest, TheCarriedIconGivesRoundImagesAt48And32And16) {
     const auto result = ReadIconImages(IconStream());
     const auto& images = Images(result);

@@ -216,5 +216,21 @@ TEST(JpegCorruptionTest, CorruptedHeadersAndData) {
     }
 }
 
+// Every byte before the coded data set to values a parser trips on: each
+// stream either fails with a JPEG error or gives a whole image.
+TEST(JpegCorruptionTest, EveryHeaderByteDamaged) {
+    const JpegLayout layout = CleanLayout();
+    const JpegSegment& scan = Segment(layout, kMarkerSos);
+    const std::size_t coded = static_cast<std::size_t>(scan.entropy.data() - Clean().data());
+    for (std::size_t at = 0; at < coded; ++at) {
+        for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+            if (Clean()[at] != value) {
+                Check({"byte " + std::to_string(at) + " set to " + std::to_string(value),
+                       Patched(at, {value}), Outcome::AnyError});
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace teklo::art
