@@ -45,7 +45,7 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> kStandardPalette{{
     {255, 255, 255},
 }};
 
-class Icon : public testing::Test {
+class CommittedIcon : public testing::Test {
   protected:
     void SetUp() override {
         ico = teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/mainicon.ico");
@@ -85,7 +85,7 @@ class Icon : public testing::Test {
     std::vector<std::uint8_t> ico;
 };
 
-TEST_F(Icon, DirectoryListsNineImagesInTheOrderOfPart31) {
+TEST_F(CommittedIcon, DirectoryListsNineImagesInTheOrderOfPart31) {
     ASSERT_GE(ico.size(), 6u + 9 * 16);
     EXPECT_EQ(U16(0), 0u);
     EXPECT_EQ(U16(2), 1u) << "icon type";
@@ -109,7 +109,7 @@ TEST_F(Icon, DirectoryListsNineImagesInTheOrderOfPart31) {
     EXPECT_EQ(next, ico.size()) << "nothing after the last image";
 }
 
-TEST_F(Icon, EachImageIsABitmapInfoHeaderImageWithDoubledHeight) {
+TEST_F(CommittedIcon, EachImageIsABitmapInfoHeaderImageWithDoubledHeight) {
     for (int i = 0; i < 9; ++i) {
         const std::size_t at = Offset(i);
         const ImageRow& row = kImages[i];
@@ -126,7 +126,7 @@ TEST_F(Icon, EachImageIsABitmapInfoHeaderImageWithDoubledHeight) {
     }
 }
 
-TEST_F(Icon, SixteenColourImagesUseTheStandardPaletteInItsOrder) {
+TEST_F(CommittedIcon, SixteenColourImagesUseTheStandardPaletteInItsOrder) {
     for (int i = 0; i < 3; ++i) {
         const std::size_t palette = ImageLayout(i).palette;
         for (std::size_t k = 0; k < 16; ++k) {
@@ -141,7 +141,7 @@ TEST_F(Icon, SixteenColourImagesUseTheStandardPaletteInItsOrder) {
     }
 }
 
-TEST_F(Icon, EveryImageIsRoundTransparentAtTheCornersAndOpaqueInTheMiddle) {
+TEST_F(CommittedIcon, EveryImageIsRoundTransparentAtTheCornersAndOpaqueInTheMiddle) {
     for (int i = 0; i < 9; ++i) {
         const int s = kImages[i].size;
         SCOPED_TRACE("image " + std::to_string(i));
@@ -155,7 +155,7 @@ TEST_F(Icon, EveryImageIsRoundTransparentAtTheCornersAndOpaqueInTheMiddle) {
     }
 }
 
-TEST_F(Icon, PaletteImagesShowBlackUnderTheirMask) {
+TEST_F(CommittedIcon, PaletteImagesShowBlackUnderTheirMask) {
     for (int i = 0; i < 6; ++i) {
         const ImageRow& row = kImages[i];
         const Layout l = ImageLayout(i);
@@ -178,7 +178,7 @@ TEST_F(Icon, PaletteImagesShowBlackUnderTheirMask) {
     }
 }
 
-TEST_F(Icon, TrueColourImagesHaveGradedAlphaWhoseClearPixelsAreTheMask) {
+TEST_F(CommittedIcon, TrueColourImagesHaveGradedAlphaWhoseClearPixelsAreTheMask) {
     for (int i = 6; i < 9; ++i) {
         const ImageRow& row = kImages[i];
         const Layout l = ImageLayout(i);

@@ -10,7 +10,7 @@
 
 namespace {
 
-class MenuBmp : public testing::Test {
+class CommittedMenuBmp : public testing::Test {
   protected:
     void SetUp() override {
         bmp = teklo::artgen::ReadFileBytes(std::string(TEKLO_PICTURES_DIR) + "/menu.bmp");
@@ -34,7 +34,7 @@ class MenuBmp : public testing::Test {
     std::vector<std::uint8_t> bmp;
 };
 
-TEST_F(MenuBmp, FileHeaderHasTheExactFields) {
+TEST_F(CommittedMenuBmp, FileHeaderHasTheExactFields) {
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
     EXPECT_EQ(U32(2), 3126u) << "file size";
@@ -43,7 +43,7 @@ TEST_F(MenuBmp, FileHeaderHasTheExactFields) {
     EXPECT_EQ(U32(10), 54u) << "pixel data offset";
 }
 
-TEST_F(MenuBmp, InformationHeaderHasTheExactFields) {
+TEST_F(CommittedMenuBmp, InformationHeaderHasTheExactFields) {
     EXPECT_EQ(U32(14), 40u) << "header size";
     EXPECT_EQ(static_cast<std::int32_t>(U32(18)), 32);
     EXPECT_EQ(static_cast<std::int32_t>(U32(22)), 32) << "positive: rows bottom-up";
@@ -57,7 +57,7 @@ TEST_F(MenuBmp, InformationHeaderHasTheExactFields) {
     EXPECT_EQ(U32(50), 0u) << "important colours";
 }
 
-TEST_F(MenuBmp, BottomLeftPixelRightColumnAndBottomRowArePureWhite) {
+TEST_F(CommittedMenuBmp, BottomLeftPixelRightColumnAndBottomRowArePureWhite) {
     EXPECT_EQ(bmp[54], 255);
     EXPECT_EQ(bmp[55], 255);
     EXPECT_EQ(bmp[56], 255);
@@ -67,7 +67,7 @@ TEST_F(MenuBmp, BottomLeftPixelRightColumnAndBottomRowArePureWhite) {
     }
 }
 
-TEST_F(MenuBmp, WhiteSurroundsARoundNavyBadge) {
+TEST_F(CommittedMenuBmp, WhiteSurroundsARoundNavyBadge) {
     for (auto [x, y] :
          {std::pair{0, 0}, {30, 0}, {0, 30}, {30, 30}, {1, 1}, {29, 1}, {1, 29}, {29, 29}}) {
         EXPECT_TRUE(IsWhite(x, y)) << "corner pixel " << x << ", " << y;
@@ -82,7 +82,7 @@ TEST_F(MenuBmp, WhiteSurroundsARoundNavyBadge) {
     }
 }
 
-TEST_F(MenuBmp, Has225PureWhitePixelsAndAMegaphoneThatIsNotTransparent) {
+TEST_F(CommittedMenuBmp, Has225PureWhitePixelsAndAMegaphoneThatIsNotTransparent) {
     int white = 0;
     int nearWhite = 0;  // the megaphone: light, but not the transparent colour
     for (int y = 0; y < 32; ++y) {

@@ -49,7 +49,7 @@ bool Light(const std::uint8_t* p) {
     return Luminance(p) > 0.75;
 }
 
-TEST(Subjects, Picture1HasItsBlackBandAndBlackCaption) {
+TEST(PictureSubjects, Picture1HasItsBlackBandAndBlackCaption) {
     const RgbImage image = Picture("picture1.jpg");
     EXPECT_GE(Share(image, 7, 31, 120, 62, Dark), 0.99)
         << "the band, rows 28 to 64, columns 5 to 122";
@@ -59,7 +59,7 @@ TEST(Subjects, Picture1HasItsBlackBandAndBlackCaption) {
     EXPECT_LE(Share(image, 7, 108, 120, 120, Dark), 0.01) << "nothing below the caption";
 }
 
-TEST(Subjects, Picture2IsAWhiteBubbleInAFivePixelBlackOutline) {
+TEST(PictureSubjects, Picture2IsAWhiteBubbleInAFivePixelBlackOutline) {
     const RgbImage image = Picture("picture2.jpg");
     EXPECT_GE(Share(image, 24, 7, 104, 78, White), 0.99)
         << "white interior, rows 5 to 80, columns 5 to 121";
@@ -72,7 +72,7 @@ TEST(Subjects, Picture2IsAWhiteBubbleInAFivePixelBlackOutline) {
     EXPECT_GE(Share(image, 70, 90, 127, 118, Light), 0.99) << "the puffs lie to the left";
 }
 
-TEST(Subjects, Picture3KeepsItsMiddleBandWhite) {
+TEST(PictureSubjects, Picture3KeepsItsMiddleBandWhite) {
     const RgbImage image = Picture("picture3.jpg");
     EXPECT_GE(Share(image, 0, 42, 127, 88, White), 0.97) << "rows 42 to 88 almost free of flames";
     auto fiery = [](const std::uint8_t* p) { return p[0] > 180 && p[2] < 120; };
@@ -80,7 +80,7 @@ TEST(Subjects, Picture3KeepsItsMiddleBandWhite) {
     EXPECT_GE(Share(image, 0, 100, 127, 127, fiery), 0.4) << "fires at the bottom";
 }
 
-TEST(Subjects, Picture5HasABlueTopAboveAWhiteSilverFront) {
+TEST(PictureSubjects, Picture5HasABlueTopAboveAWhiteSilverFront) {
     const RgbImage image = Picture("picture5.jpg");
     auto blue = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 10; };
     EXPECT_GE(Share(image, 6, 5, 118, 64, blue), 0.9) << "translucent blue top, rows 2 to 67";
@@ -91,7 +91,7 @@ TEST(Subjects, Picture5HasABlueTopAboveAWhiteSilverFront) {
     EXPECT_GE(Share(image, 106, 108, 114, 117, green), 0.2) << "the green lamp at the bottom right";
 }
 
-TEST(Subjects, Picture7HasItsGreenPlayTriangleReachingTheRightEdge) {
+TEST(PictureSubjects, Picture7HasItsGreenPlayTriangleReachingTheRightEdge) {
     const RgbImage image = Picture("picture7.jpg");
     auto green = [](const std::uint8_t* p) { return p[1] > p[0] + 50 && p[1] > p[2] + 40; };
     EXPECT_GE(Share(image, 42, 30, 60, 95, green), 0.99) << "the triangle's broad side";
@@ -102,7 +102,7 @@ TEST(Subjects, Picture7HasItsGreenPlayTriangleReachingTheRightEdge) {
     EXPECT_GE(Share(image, 4, 55, 10, 70, blue), 0.99) << "the blue ring at the left";
 }
 
-TEST(Subjects, Picture8HasItsDarkestSheenAtRows64To68) {
+TEST(PictureSubjects, Picture8HasItsDarkestSheenAtRows64To68) {
     const RgbImage image = Picture("picture8.jpg");
     auto rowMean = [&image](int y) {
         double sum = 0;
@@ -118,7 +118,7 @@ TEST(Subjects, Picture8HasItsDarkestSheenAtRows64To68) {
     EXPECT_LT(rowMean(66), rowMean(76));
 }
 
-TEST(Subjects, Picture9HasAWhiteScreenFramedInBlack) {
+TEST(PictureSubjects, Picture9HasAWhiteScreenFramedInBlack) {
     const RgbImage image = Picture("picture9.jpg");
     EXPECT_GE(Share(image, 15, 12, 111, 77, White), 0.99)
         << "white rows 10 to 79, columns 13 to 113";
@@ -130,7 +130,7 @@ TEST(Subjects, Picture9HasAWhiteScreenFramedInBlack) {
     EXPECT_GE(Share(image, 4, 88, 123, 124, grey), 0.8) << "grey lower part";
 }
 
-TEST(Subjects, Picture10IsACentredBlackTenPointedStarWithOnePointUp) {
+TEST(PictureSubjects, Picture10IsACentredBlackTenPointedStarWithOnePointUp) {
     const RgbImage image = Picture("picture10.jpg");
     auto black = [](const std::uint8_t* p) { return Luminance(p) < 0.05; };
     EXPECT_GE(Share(image, 24, 54, 103, 77, black), 0.99) << "the star's body under skin 10's text";
