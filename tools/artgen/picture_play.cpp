@@ -26,6 +26,23 @@ void DrawPlayPicture(cairo_t* cr, const ArtContext&) {
     cairo_set_line_width(cr, 1);
     SetColor(cr, 0x0A2F73);
     cairo_stroke(cr);
+    // A glossy highlight along the ring's upper part.
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, 60, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy - 30);
+    cairo_scale(cr, 52, 30);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 0, 0, 40);
+    AddStop(gloss, 0, 0xFFFFFF, 0.55);
+    AddStop(gloss, 1, 0xFFFFFF, 0.0);
+    cairo_set_source(cr, gloss);
+    cairo_pattern_destroy(gloss);
+    cairo_fill(cr);
+    cairo_restore(cr);
     // The deep blue inside the ring.
     cairo_arc(cr, cx, cy, 50, 0, 2 * M_PI);
     cairo_pattern_t* inner = cairo_pattern_create_radial(cx - 12, cy - 16, 4, cx, cy, 50);
