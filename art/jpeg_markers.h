@@ -12,8 +12,8 @@ namespace teklo::art {
 // One marker segment of a JPEG stream. The spans point into the stream that
 // was walked, so they live only as long as that stream.
 struct JpegSegment {
-    std::uint8_t marker = 0;                // the byte after 0xFF: 0xD8 SOI, 0xDB DQT, 0xDA SOS ...
-    std::size_t offset = 0;                 // bytes from the stream start to the marker's 0xFF
+    std::uint8_t marker = 0;  // the byte after 0xFF: 0xD8 SOI, 0xDB DQT, 0xDA SOS ...
+    std::size_t offset = 0;   // bytes from the stream start to the 0xFF before the code
     std::span<const std::uint8_t> payload;  // after the two length bytes; empty for SOI and EOI
     std::span<const std::uint8_t> entropy;  // SOS only: the coded data up to the next marker
 };
