@@ -1,5 +1,5 @@
-// The committed icon file against Part 3.1: nine images in the given order,
-// each a BITMAPINFOHEADER image with its mask, the sizes of the icon table,
+// The committed icon file: nine images in the given order,
+// each a BITMAPINFOHEADER image with its mask, the fixed image sizes,
 // the standard 16-colour palette, graded alpha agreeing with the masks.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 struct ImageRow {
     int size;
     int bits;
-    std::uint32_t bytes;  // Part 3.1's icon table
+    std::uint32_t bytes;  // size of the image resource
 };
 
 constexpr ImageRow kImages[9] = {

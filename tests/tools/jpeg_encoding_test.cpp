@@ -1,4 +1,4 @@
-// Every committed JPEG picture, read marker by marker, against Part 3.1's
+// Every committed JPEG picture, read marker by marker, against the program's
 // encoding: JFIF 1.01 with the row's density, baseline 8-bit YCbCr with Y
 // 2x2 and chroma 1x1, the Annex K tables scaled to the row's quality, the
 // typical Huffman tables, one interleaved scan, nothing else.
@@ -28,7 +28,7 @@ struct PictureRow {
     int quality;
 };
 
-// Part 3.1's picture table.
+// The JPEG pictures with their sizes, densities and qualities.
 constexpr PictureRow kPictures[] = {
     {"picture1.jpg", 128, 128, 96, 75},  {"picture2.jpg", 128, 119, 96, 80},
     {"picture3.jpg", 128, 128, 72, 100}, {"picture4.jpg", 128, 128, 96, 80},
@@ -67,7 +67,7 @@ std::array<int, 64> ZigZag() {
     return order;
 }
 
-// libjpeg's quality rule, as Part 3.1 states it.
+// libjpeg's quality rule for scaling the Annex K tables.
 int Scaled(int entry, int quality) {
     const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
     return std::clamp((entry * scale + 50) / 100, 1, 255);

@@ -1,5 +1,5 @@
-// The committed menu picture against Part 3.1: one 3126-byte BMP with exactly
-// the header fields given there, white where the menu must show through.
+// The committed menu picture: one 3126-byte BMP with exactly
+// the header fields the menu expects, white where the menu must show through.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The committed pictures against the positions of Part 3.1's subject table:
+// The committed pictures against the places of their subjects:
 // what lies where, read from the decoded pixels. Regions keep a pixel or two
 // away from edges, where JPEG ringing blurs colours.
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 namespace teklo::artgen {
 
-// A baseline JFIF 1.01 stream as Part 3.1 gives it: density unit 1 at
+// A baseline JFIF 1.01 stream as the program carries it: density unit 1 at
 // `density` dots per inch, Y 2x2 and Cb, Cr 1x1, the Annex K quantisation
 // tables scaled to `quality`, the typical Huffman tables, one scan.
 std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality, int density);

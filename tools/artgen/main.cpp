@@ -1,5 +1,5 @@
 // teklo_artgen: renders the program's pictures from their drawings and
-// writes them in the formats of Part 3.1.
+// writes them in the formats the program carries.
 //
 //   teklo_artgen OUTDIR [--preview SHEET.png] [--reduced SMALL.png] [--tiles DIR] [--report]
 //

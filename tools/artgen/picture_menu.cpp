@@ -3,7 +3,7 @@
 // Pure white (255, 255, 255) is the transparent colour when the menu draws
 // it, so the megaphone is a white just short of it and only the corners,
 // the right column, the bottom row and a few glints are pure white (225
-// pixels in all, as Part 3.1 counts them). Every stroke is at least two
+// pixels in all). Every stroke is at least two
 // pixels wide so that the menu's halving, which keeps one pixel of each
 // pair, still shows it.
 #include <cmath>

@@ -17,7 +17,7 @@ struct ArtContext {
 
 using DrawFunction = void (*)(cairo_t* cr, const ArtContext& context);
 
-// One JPEG picture of Part 3.1's picture table.
+// One JPEG picture: its file, size, JFIF density and quality.
 struct JpegPicture {
     std::string_view file;
     int width;
