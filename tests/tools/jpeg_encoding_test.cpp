@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct PictureRow {
     int density;
     int quality;
 };
+
+void PrintTo(const PictureRow& row, std::ostream* out) { *out << row.file; }
 
 // The JPEG pictures with their sizes, densities and qualities.
 constexpr PictureRow kPictures[] = {
