@@ -1,12 +1,10 @@
 #include "time_font.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <strings.h>
 #include <array>
 #include <stdexcept>
+
+#include "font_handles.h"
 
 namespace teklo::artgen {
 namespace {
@@ -26,33 +24,35 @@ bool HasFamily(FcPattern* pattern, std::string_view family) {
 // The best bold match for `family`; empty path when `exact` and fontconfig
 // only offers a substitute.
 FontFile Match(std::string_view family, bool exact) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
     FontFile font;
-    if (match == nullptr) {
+    const FcPatternHandle pattern(FcPatternCreate());
+    if (!pattern) {
         return font;
     }
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const FcPatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match) {
+        return font;
+    }
+    // The strings below point into `match` and are copied before it goes.
     FcChar8* file = nullptr;
     FcChar8* name = nullptr;
     int index = 0;
-    if ((!exact || HasFamily(match, family)) &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if ((!exact || HasFamily(match.get(), family)) &&
+        FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
         font.path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
         font.index = index;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+        if (FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch) {
             font.family = reinterpret_cast<const char*>(name);
         }
     }
-    FcPatternDestroy(match);
     return font;
 }
 
@@ -101,15 +101,15 @@ FontFile ResolveTimeFont() {
 }
 
 TextBox MeasureText(const FontFile& font, int pixelSize, std::string_view utf8) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
+    const FtLibrary library = StartFreeType();
+    if (!library) {
         throw std::runtime_error("FreeType does not start");
     }
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, font.path.c_str(), font.index, &face) != 0) {
-        FT_Done_FreeType(library);
+    const FtFace openedFace = OpenFace(library.get(), font.path, font.index);
+    if (!openedFace) {
         throw std::runtime_error("FreeType cannot open " + font.path);
     }
+    FT_Face face = openedFace.get();
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     TextBox box;
     box.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
@@ -121,8 +121,6 @@ TextBox MeasureText(const FontFile& font, int pixelSize, std::string_view utf8) 
         }
     }
     box.width = static_cast<int>((advance + 32) / 64);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
     return box;
 }
 
