@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string_view>
 
 #include "time_font.h"
@@ -23,7 +24,7 @@ class CairoFont {
 
   private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // The ink bounds of `utf8` in the font currently set on `cr`.
