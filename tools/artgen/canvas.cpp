@@ -9,16 +9,11 @@ Canvas::Canvas(int width, int height)
     : m_width(width),
       m_height(height),
       m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      m_cr(cairo_create(m_surface)) {
-    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) {
+      m_cr(cairo_create(m_surface.get())) {
+    if (cairo_status(m_cr.get()) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot create a cairo surface");
     }
-    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_GRAY);
-}
-
-Canvas::~Canvas() {
-    cairo_destroy(m_cr);
-    cairo_surface_destroy(m_surface);
+    cairo_set_antialias(m_cr.get(), CAIRO_ANTIALIAS_GRAY);
 }
 
 namespace {
@@ -33,13 +28,13 @@ std::uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
 }  // namespace
 
 RgbImage Canvas::ToRgbOnWhite() const {
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(m_surface.get());
     RgbImage image{m_width, m_height, {}};
     image.rgb.reserve(static_cast<std::size_t>(m_width) * m_height * 3);
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
             // Premultiplied: colour over white is c + (255 - a).
-            const std::uint32_t p = PixelAt(m_surface, x, y);
+            const std::uint32_t p = PixelAt(m_surface.get(), x, y);
             const unsigned a = p >> 24;
             for (int shift : {16, 8, 0}) {
                 const unsigned c = (p >> shift) & 0xFF;
@@ -51,12 +46,12 @@ RgbImage Canvas::ToRgbOnWhite() const {
 }
 
 RgbaImage Canvas::ToRgba() const {
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(m_surface.get());
     RgbaImage image{m_width, m_height, {}};
     image.rgba.reserve(static_cast<std::size_t>(m_width) * m_height * 4);
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
-            const std::uint32_t p = PixelAt(m_surface, x, y);
+            const std::uint32_t p = PixelAt(m_surface.get(), x, y);
             const unsigned a = p >> 24;
             for (int shift : {16, 8, 0}) {
                 const unsigned c = (p >> shift) & 0xFF;

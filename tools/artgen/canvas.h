@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "cairo_handles.h"
 #include "image.h"
 
 namespace teklo::artgen {
@@ -12,11 +13,10 @@ namespace teklo::artgen {
 class Canvas {
   public:
     Canvas(int width, int height);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    cairo_t* cr() const { return m_cr; }
+    cairo_t* cr() const { return m_cr.get(); }
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -28,8 +28,9 @@ class Canvas {
   private:
     int m_width;
     int m_height;
-    cairo_surface_t* m_surface;
-    cairo_t* m_cr;
+    // Declared surface first, so the context drawing on it is released first.
+    CairoSurface m_surface;
+    CairoContext m_cr;
 };
 
 // Colour from 0xRRGGBB, with an optional alpha.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cairo_font.h"
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "face/color.h"
 #include "face/point_size.h"
@@ -20,13 +21,12 @@ constexpr std::string_view kTimeText = "23:59:59";
 constexpr std::uint32_t kSheetBackground = 0xE9ECEF;
 constexpr std::uint32_t kMenuBackground = 0xF0F0F0;  // the standard scheme's menu colour
 
-// An RGB image as a cairo surface the caller destroys.
-cairo_surface_t* ToSurface(const RgbImage& image) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+// An RGB image as a cairo surface.
+CairoSurface ToSurface(const RgbImage& image) {
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height));
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < image.height; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
@@ -35,16 +35,17 @@ cairo_surface_t* ToSurface(const RgbImage& image) {
             row[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
         }
     }
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_mark_dirty(surface.get());
     return surface;
 }
 
-cairo_surface_t* ToSurface(const RgbaImage& image) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+// A straight-alpha image as a premultiplied cairo surface.
+CairoSurface ToSurface(const RgbaImage& image) {
+    CairoSurface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < image.height; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
@@ -55,22 +56,21 @@ cairo_surface_t* ToSurface(const RgbaImage& image) {
             row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
         }
     }
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_mark_dirty(surface.get());
     return surface;
 }
 
 // Draws `image` at (x, y) magnified `scale` times, pixels kept square.
 template <typename Image>
 void Blit(cairo_t* cr, const Image& image, double x, double y, int scale) {
-    cairo_surface_t* surface = ToSurface(image);
+    const CairoSurface surface = ToSurface(image);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_source_surface(cr, surface.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 void Label(cairo_t* cr, const CairoFont& font, double x, double y, double size,
@@ -160,6 +160,13 @@ std::vector<RgbaImage> DecodeIcon(std::span<const std::uint8_t> ico) {
     return images;
 }
 
+// Writes `surface` as a PNG at `path`; throws when cairo cannot.
+void WritePng(cairo_surface_t* surface, const std::string& path) {
+    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
 }  // namespace
 
 RgbImage ComposeSkin(const PictureStreams& streams, int skin, const FontFile& timeFont) {
@@ -184,20 +191,17 @@ RgbImage ComposeSkin(const PictureStreams& streams, int skin, const FontFile& ti
 void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont,
                     const std::string& directory) {
     for (int skin = 1; skin <= 10; ++skin) {
-        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512);
-        cairo_t* cr = cairo_create(tile);
-        Blit(cr, ComposeSkin(streams, skin, timeFont), 0, 0, 4);
-        cairo_destroy(cr);
-        const std::string path = directory + "/skin" + std::to_string(skin) + ".png";
-        const cairo_status_t status = cairo_surface_write_to_png(tile, path.c_str());
-        cairo_surface_destroy(tile);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            throw std::runtime_error("cannot write " + path);
+        const CairoSurface tile(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512));
+        {
+            const CairoContext cr(cairo_create(tile.get()));
+            Blit(cr.get(), ComposeSkin(streams, skin, timeFont), 0, 0, 4);
         }
+        WritePng(tile.get(), directory + "/skin" + std::to_string(skin) + ".png");
     }
     // The small pictures, magnified: close x16, menu x8 and halved x8, icons x4.
-    cairo_surface_t* extras = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1900, 480);
-    cairo_t* cr = cairo_create(extras);
+    const CairoSurface extras(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1900, 480));
+    const CairoContext context(cairo_create(extras.get()));
+    cairo_t* cr = context.get();
     SetColor(cr, kSheetBackground);
     cairo_paint(cr);
     Blit(cr, DecodeJpeg(streams.jpegs[10]), 10, 10, 16);
@@ -211,13 +215,7 @@ void WriteSkinTiles(const PictureStreams& streams, const FontFile& timeFont,
         const double y = 280;
         Blit(cr, icons[i], x, y, 4);
     }
-    cairo_destroy(cr);
-    const std::string path = directory + "/extras.png";
-    const cairo_status_t status = cairo_surface_write_to_png(extras, path.c_str());
-    cairo_surface_destroy(extras);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error("cannot write " + path);
-    }
+    WritePng(extras.get(), directory + "/extras.png");
 }
 
 void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont,
@@ -227,8 +225,9 @@ void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont,
     constexpr int kSkinRowHeight = 40 + 512 + 16 + 128 + 24;
     constexpr int kWidth = kMargin * 2 + 5 * kCell;
     constexpr int kHeight = kMargin + 2 * kSkinRowHeight + 300;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    cairo_t* cr = cairo_create(sheet);
+    const CairoSurface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
+    const CairoContext context(cairo_create(sheet.get()));
+    cairo_t* cr = context.get();
     SetColor(cr, kSheetBackground);
     cairo_paint(cr);
     CairoFont labelFont(ResolveBoldFamily("Liberation Sans", false));
@@ -287,29 +286,20 @@ void WritePreviewSheet(const PictureStreams& streams, const FontFile& timeFont,
     Blit(cr, icons[0], x + 220, y + 160, 2);
     Blit(cr, icons[3], x + 324, y + 160, 2);
 
-    cairo_destroy(cr);
-    cairo_surface_flush(sheet);
-    if (cairo_surface_write_to_png(sheet, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(sheet);
-        throw std::runtime_error("cannot write " + path);
-    }
+    cairo_surface_flush(sheet.get());
+    WritePng(sheet.get(), path);
     if (!reducedPath.empty()) {
-        cairo_surface_t* reduced =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth / 2, kHeight / 2);
-        cairo_t* rc = cairo_create(reduced);
-        cairo_scale(rc, 0.5, 0.5);
-        cairo_set_source_surface(rc, sheet, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(rc), CAIRO_FILTER_GOOD);
-        cairo_paint(rc);
-        cairo_destroy(rc);
-        const cairo_status_t status = cairo_surface_write_to_png(reduced, reducedPath.c_str());
-        cairo_surface_destroy(reduced);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(sheet);
-            throw std::runtime_error("cannot write " + reducedPath);
+        const CairoSurface reduced(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth / 2, kHeight / 2));
+        {
+            const CairoContext rc(cairo_create(reduced.get()));
+            cairo_scale(rc.get(), 0.5, 0.5);
+            cairo_set_source_surface(rc.get(), sheet.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(rc.get()), CAIRO_FILTER_GOOD);
+            cairo_paint(rc.get());
         }
+        WritePng(reduced.get(), reducedPath);
     }
-    cairo_surface_destroy(sheet);
 }
 
 }  // namespace teklo::artgen
