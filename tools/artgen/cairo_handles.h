@@ -30,4 +30,9 @@ struct CairoFontFaceDeleter {
 };
 using CairoFontFace = std::unique_ptr<cairo_font_face_t, CairoFontFaceDeleter>;
 
+struct CairoPatternDeleter {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+using CairoPattern = std::unique_ptr<cairo_pattern_t, CairoPatternDeleter>;
+
 }  // namespace teklo::artgen

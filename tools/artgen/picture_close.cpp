@@ -1,5 +1,6 @@
 // The close picture, 16 x 16: a blue-grey square with rounded corners and a
 // darker rim, a white diagonal cross in its middle.
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -12,11 +13,10 @@ void DrawClosePicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0x34495F);
     cairo_fill(cr);
     RoundedRect(cr, 1.2, 1.2, 13.6, 13.6, 2.5);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, 1, 0, 15);
-    AddStop(face, 0, 0x9AB0C8);
-    AddStop(face, 1, 0x5E7892);
-    cairo_set_source(cr, face);
-    cairo_pattern_destroy(face);
+    const CairoPattern face(cairo_pattern_create_linear(0, 1, 0, 15));
+    AddStop(face.get(), 0, 0x9AB0C8);
+    AddStop(face.get(), 1, 0x5E7892);
+    cairo_set_source(cr, face.get());
     cairo_fill(cr);
     cairo_move_to(cr, 4.5, 4.5);
     cairo_line_to(cr, 11.5, 11.5);

@@ -3,6 +3,7 @@
 // Skin 9's dark text stands on the screen.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -14,11 +15,10 @@ void Button(cairo_t* cr, double cx, double cy, double r, std::uint32_t light, st
     SetColor(cr, 0x5E636A);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-    AddStop(p, 0, light);
-    AddStop(p, 1, dark);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    const CairoPattern p(cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r));
+    AddStop(p.get(), 0, light);
+    AddStop(p.get(), 1, dark);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
 }
 
@@ -29,11 +29,10 @@ void DrawDevicePicture(cairo_t* cr, const ArtContext&) {
     cairo_paint(cr);
     // The grey body.
     RoundedRect(cr, 0.5, 0.5, 127, 127, 10);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 128, 128);
-    AddStop(body, 0, 0xC7CACF);
-    AddStop(body, 1, 0x8A8E95);
-    cairo_set_source(cr, body);
-    cairo_pattern_destroy(body);
+    const CairoPattern body(cairo_pattern_create_linear(0, 0, 128, 128));
+    AddStop(body.get(), 0, 0xC7CACF);
+    AddStop(body.get(), 1, 0x8A8E95);
+    cairo_set_source(cr, body.get());
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1);
     SetColor(cr, 0x5A5E64);

@@ -4,6 +4,7 @@
 // text stands on the front.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -20,12 +21,11 @@ void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0xDDE6F2);
     cairo_paint(cr);
     cairo_arc(cr, 50, 36, 29, 0, 2 * M_PI);
-    cairo_pattern_t* platter = cairo_pattern_create_radial(40, 26, 2, 50, 36, 29);
-    AddStop(platter, 0, 0xFFFFFF);
-    AddStop(platter, 0.55, 0xD5DBE3);
-    AddStop(platter, 1, 0x98A2B0);
-    cairo_set_source(cr, platter);
-    cairo_pattern_destroy(platter);
+    const CairoPattern platter(cairo_pattern_create_radial(40, 26, 2, 50, 36, 29));
+    AddStop(platter.get(), 0, 0xFFFFFF);
+    AddStop(platter.get(), 0.55, 0xD5DBE3);
+    AddStop(platter.get(), 1, 0x98A2B0);
+    cairo_set_source(cr, platter.get());
     cairo_fill(cr);
     // Tracks on the platter and a light streak across it.
     cairo_set_line_width(cr, 0.6);
@@ -69,11 +69,10 @@ void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
     // The translucent blue cover itself, with a gloss at its top.
     SetColor(cr, 0x1E6FE0, 0.55);
     cairo_paint(cr);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 2, 0, 30);
-    AddStop(gloss, 0, 0xFFFFFF, 0.55);
-    AddStop(gloss, 1, 0xFFFFFF, 0.0);
-    cairo_set_source(cr, gloss);
-    cairo_pattern_destroy(gloss);
+    const CairoPattern gloss(cairo_pattern_create_linear(0, 2, 0, 30));
+    AddStop(gloss.get(), 0, 0xFFFFFF, 0.55);
+    AddStop(gloss.get(), 1, 0xFFFFFF, 0.0);
+    cairo_set_source(cr, gloss.get());
     cairo_paint(cr);
     cairo_restore(cr);
     RoundedRect(cr, 3.5, 2.5, 118, 65, 8);
@@ -83,12 +82,11 @@ void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
 
     // The front: white silver, a light bevel and a thin grey edge.
     RoundedRect(cr, 3.5, 69.5, 118, 52, 6);
-    cairo_pattern_t* front = cairo_pattern_create_linear(0, 69, 0, 122);
-    AddStop(front, 0, 0xFFFFFF);
-    AddStop(front, 0.7, 0xF1F3F6);
-    AddStop(front, 1, 0xDCE0E6);
-    cairo_set_source(cr, front);
-    cairo_pattern_destroy(front);
+    const CairoPattern front(cairo_pattern_create_linear(0, 69, 0, 122));
+    AddStop(front.get(), 0, 0xFFFFFF);
+    AddStop(front.get(), 0.7, 0xF1F3F6);
+    AddStop(front.get(), 1, 0xDCE0E6);
+    cairo_set_source(cr, front.get());
     cairo_fill_preserve(cr);
     SetColor(cr, 0x9CA4AE);
     cairo_stroke(cr);
@@ -104,11 +102,10 @@ void DrawDrivePicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0xC3C9D1);
     cairo_fill(cr);
     cairo_arc(cr, 110, 112.5, 5, 0, 2 * M_PI);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(110, 112.5, 1, 110, 112.5, 5);
-    AddStop(glow, 0, 0x7CFF7C, 0.9);
-    AddStop(glow, 1, 0x7CFF7C, 0.0);
-    cairo_set_source(cr, glow);
-    cairo_pattern_destroy(glow);
+    const CairoPattern glow(cairo_pattern_create_radial(110, 112.5, 1, 110, 112.5, 5));
+    AddStop(glow.get(), 0, 0x7CFF7C, 0.9);
+    AddStop(glow.get(), 1, 0x7CFF7C, 0.0);
+    cairo_set_source(cr, glow.get());
     cairo_fill(cr);
     cairo_arc(cr, 110, 112.5, 2.6, 0, 2 * M_PI);
     SetColor(cr, 0x19C419);

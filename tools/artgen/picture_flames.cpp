@@ -3,6 +3,7 @@
 // corners; the middle (rows 42 to 88) stays white for skin 3's red text.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -53,12 +54,11 @@ void DrawTongue(cairo_t* cr, const Tongue& t) {
     };
     for (const Layer& layer : layers) {
         TonguePath(cr, t, layer.shrink);
-        cairo_pattern_t* p =
-            cairo_pattern_create_linear(0, t.base, 0, t.base - t.height * layer.shrink);
-        AddStop(p, 0, layer.base);
-        AddStop(p, 1, layer.tip);
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
+        const CairoPattern p(
+            cairo_pattern_create_linear(0, t.base, 0, t.base - t.height * layer.shrink));
+        AddStop(p.get(), 0, layer.base);
+        AddStop(p.get(), 1, layer.tip);
+        cairo_set_source(cr, p.get());
         cairo_fill(cr);
     }
 }
@@ -86,13 +86,12 @@ void DrawFlamesPicture(cairo_t* cr, const ArtContext& context) {
     cairo_paint(cr);
 
     // A warm glow around the burning word, fading out above the middle.
-    cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 0, 40);
-    AddStop(glow, 0, 0xFF9A30, 0.75);
-    AddStop(glow, 0.55, 0xFFB040, 0.45);
-    AddStop(glow, 1, 0xFFB040, 0.0);
+    const CairoPattern glow(cairo_pattern_create_linear(0, 0, 0, 40));
+    AddStop(glow.get(), 0, 0xFF9A30, 0.75);
+    AddStop(glow.get(), 0.55, 0xFFB040, 0.45);
+    AddStop(glow.get(), 1, 0xFFB040, 0.0);
     cairo_rectangle(cr, 0, 0, 128, 40);
-    cairo_set_source(cr, glow);
-    cairo_pattern_destroy(glow);
+    cairo_set_source(cr, glow.get());
     cairo_fill(cr);
     for (const Tongue& t : kTop) {
         DrawTongue(cr, t);
@@ -116,22 +115,20 @@ void DrawFlamesPicture(cairo_t* cr, const ArtContext& context) {
     cairo_set_line_width(cr, 2);
     SetColor(cr, 0xFF8A14);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, baseline - ink.height, 0, baseline);
-    AddStop(fill, 0, 0xFFFBD0);
-    AddStop(fill, 0.6, 0xFFE060);
-    AddStop(fill, 1, 0xFFB020);
-    cairo_set_source(cr, fill);
-    cairo_pattern_destroy(fill);
+    const CairoPattern fill(cairo_pattern_create_linear(0, baseline - ink.height, 0, baseline));
+    AddStop(fill.get(), 0, 0xFFFBD0);
+    AddStop(fill.get(), 0.6, 0xFFE060);
+    AddStop(fill.get(), 1, 0xFFB020);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
 
     // The bed of the bottom fire, then its tongues.
-    cairo_pattern_t* bed = cairo_pattern_create_linear(0, 112, 0, 128);
-    AddStop(bed, 0, 0xFF7A14, 0.0);
-    AddStop(bed, 0.5, 0xFF8C1A, 0.9);
-    AddStop(bed, 1, 0xFFD040);
+    const CairoPattern bed(cairo_pattern_create_linear(0, 112, 0, 128));
+    AddStop(bed.get(), 0, 0xFF7A14, 0.0);
+    AddStop(bed.get(), 0.5, 0xFF8C1A, 0.9);
+    AddStop(bed.get(), 1, 0xFFD040);
     cairo_rectangle(cr, 0, 112, 128, 16);
-    cairo_set_source(cr, bed);
-    cairo_pattern_destroy(bed);
+    cairo_set_source(cr, bed.get());
     cairo_fill(cr);
     for (const Tongue& t : kBottom) {
         DrawTongue(cr, t);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -14,22 +15,20 @@ constexpr double kBandLeft = 5, kBandTop = 28, kBandRight = 123, kBandBottom = 6
 constexpr double kCaptionLeft = 15, kCaptionTop = 85, kCaptionRight = 111, kCaptionBottom = 106;
 
 void Silver(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    AddStop(p, 0.0, 0xF4F5F7);
-    AddStop(p, 0.35, 0xD3D6DB);
-    AddStop(p, 0.55, 0xE6E8EB);
-    AddStop(p, 1.0, 0xA4A8AF);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    const CairoPattern p(cairo_pattern_create_linear(x0, y0, x1, y1));
+    AddStop(p.get(), 0.0, 0xF4F5F7);
+    AddStop(p.get(), 0.35, 0xD3D6DB);
+    AddStop(p.get(), 0.55, 0xE6E8EB);
+    AddStop(p.get(), 1.0, 0xA4A8AF);
+    cairo_set_source(cr, p.get());
 }
 
 void Screw(cairo_t* cr, double cx, double cy) {
     cairo_arc(cr, cx, cy, 2.6, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 3, cy - 3, cx + 3, cy + 3);
-    AddStop(p, 0, 0xFFFFFF);
-    AddStop(p, 1, 0x8A8F97);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    const CairoPattern p(cairo_pattern_create_linear(cx - 3, cy - 3, cx + 3, cy + 3));
+    AddStop(p.get(), 0, 0xFFFFFF);
+    AddStop(p.get(), 1, 0x8A8F97);
+    cairo_set_source(cr, p.get());
     cairo_fill_preserve(cr);
     SetColor(cr, 0x5B6068);
     cairo_set_line_width(cr, 0.8);

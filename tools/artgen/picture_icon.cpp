@@ -3,6 +3,7 @@
 // Drawn once per size so the small sizes stay crisp.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -22,21 +23,19 @@ RgbaImage RenderIcon(int size) {
     SetColor(cr, 0x4A4F57);
     cairo_fill(cr);
     cairo_arc(cr, c, c, outer - std::max(0.8, s / 48), 0, 2 * M_PI);
-    cairo_pattern_t* silver = cairo_pattern_create_linear(0, 0, s, s);
-    AddStop(silver, 0, 0xFFFFFF);
-    AddStop(silver, 0.5, 0xC4C8CE);
-    AddStop(silver, 1, 0x868B93);
-    cairo_set_source(cr, silver);
-    cairo_pattern_destroy(silver);
+    const CairoPattern silver(cairo_pattern_create_linear(0, 0, s, s));
+    AddStop(silver.get(), 0, 0xFFFFFF);
+    AddStop(silver.get(), 0.5, 0xC4C8CE);
+    AddStop(silver.get(), 1, 0x868B93);
+    cairo_set_source(cr, silver.get());
     cairo_fill(cr);
     // Face.
     cairo_arc(cr, c, c, face, 0, 2 * M_PI);
-    cairo_pattern_t* dial =
-        cairo_pattern_create_radial(c - face * 0.3, c - face * 0.35, 1, c, c, face);
-    AddStop(dial, 0, 0xFFFFFF);
-    AddStop(dial, 1, 0xD6E4F6);
-    cairo_set_source(cr, dial);
-    cairo_pattern_destroy(dial);
+    const CairoPattern dial(
+        cairo_pattern_create_radial(c - face * 0.3, c - face * 0.35, 1, c, c, face));
+    AddStop(dial.get(), 0, 0xFFFFFF);
+    AddStop(dial.get(), 1, 0xD6E4F6);
+    cairo_set_source(cr, dial.get());
     cairo_fill(cr);
     cairo_arc(cr, c, c, face, 0, 2 * M_PI);
     cairo_set_line_width(cr, std::max(0.7, s / 64));

@@ -8,6 +8,7 @@
 // pair, still shows it.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -32,11 +33,10 @@ RgbImage RenderMenuPicture() {
     cairo_rectangle(cr, 0, 0, 31, 31);
     cairo_clip(cr);
     cairo_arc(cr, kCentre, kCentre, kRadius, 0, 2 * M_PI);
-    cairo_pattern_t* badge = cairo_pattern_create_radial(11, 9, 2, kCentre, kCentre, kRadius);
-    AddStop(badge, 0, 0x2A4C9A);
-    AddStop(badge, 1, 0x0A1A48);
-    cairo_set_source(cr, badge);
-    cairo_pattern_destroy(badge);
+    const CairoPattern badge(cairo_pattern_create_radial(11, 9, 2, kCentre, kCentre, kRadius));
+    AddStop(badge.get(), 0, 0x2A4C9A);
+    AddStop(badge.get(), 1, 0x0A1A48);
+    cairo_set_source(cr, badge.get());
     cairo_fill(cr);
     cairo_reset_clip(cr);
 

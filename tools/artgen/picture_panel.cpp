@@ -4,6 +4,7 @@
 // side gauges and the light blue between them.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -29,12 +30,11 @@ constexpr double kScrews[][2] = {{9, 9}, {119, 9}, {9, 119}, {119, 119}};
 void DrawGauge(cairo_t* cr, const Gauge& g) {
     // Bezel: a light silver ring.
     cairo_arc(cr, g.cx, g.cy, g.r + 2.5, 0, 2 * M_PI);
-    cairo_pattern_t* bezel =
-        cairo_pattern_create_linear(g.cx - g.r, g.cy - g.r, g.cx + g.r, g.cy + g.r);
-    AddStop(bezel, 0, 0xFFFFFF);
-    AddStop(bezel, 1, 0xB7C2D0);
-    cairo_set_source(cr, bezel);
-    cairo_pattern_destroy(bezel);
+    const CairoPattern bezel(
+        cairo_pattern_create_linear(g.cx - g.r, g.cy - g.r, g.cx + g.r, g.cy + g.r));
+    AddStop(bezel.get(), 0, 0xFFFFFF);
+    AddStop(bezel.get(), 1, 0xB7C2D0);
+    cairo_set_source(cr, bezel.get());
     cairo_fill(cr);
     // Dial.
     cairo_arc(cr, g.cx, g.cy, g.r, 0, 2 * M_PI);
@@ -76,11 +76,10 @@ void DrawSwitch(cairo_t* cr, double cx) {
     constexpr double nutY = top + 16;
     // Label plate with an ON mark at the top.
     RoundedRect(cr, cx - 8, top, 16, 25, 3);
-    cairo_pattern_t* plate = cairo_pattern_create_linear(cx - 8, 0, cx + 8, 0);
-    AddStop(plate, 0, 0xF4F6F9);
-    AddStop(plate, 1, 0xB8C1CD);
-    cairo_set_source(cr, plate);
-    cairo_pattern_destroy(plate);
+    const CairoPattern plate(cairo_pattern_create_linear(cx - 8, 0, cx + 8, 0));
+    AddStop(plate.get(), 0, 0xF4F6F9);
+    AddStop(plate.get(), 1, 0xB8C1CD);
+    cairo_set_source(cr, plate.get());
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1);
     SetColor(cr, 0x3F5574);
@@ -95,11 +94,10 @@ void DrawSwitch(cairo_t* cr, double cx) {
         cairo_line_to(cr, cx + 5.2 * std::cos(a), nutY + 5.2 * std::sin(a));
     }
     cairo_close_path(cr);
-    cairo_pattern_t* nut = cairo_pattern_create_linear(cx - 5, nutY - 5, cx + 5, nutY + 5);
-    AddStop(nut, 0, 0xE8ECF0);
-    AddStop(nut, 1, 0x6E7884);
-    cairo_set_source(cr, nut);
-    cairo_pattern_destroy(nut);
+    const CairoPattern nut(cairo_pattern_create_linear(cx - 5, nutY - 5, cx + 5, nutY + 5));
+    AddStop(nut.get(), 0, 0xE8ECF0);
+    AddStop(nut.get(), 1, 0x6E7884);
+    cairo_set_source(cr, nut.get());
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 0.8);
     SetColor(cr, 0x3A424C);
@@ -110,12 +108,11 @@ void DrawSwitch(cairo_t* cr, double cx) {
     cairo_line_to(cr, cx + 1.4, top + 6);
     cairo_line_to(cr, cx + 2, nutY);
     cairo_close_path(cr);
-    cairo_pattern_t* lever = cairo_pattern_create_linear(cx - 2, 0, cx + 2, 0);
-    AddStop(lever, 0, 0x8A949F);
-    AddStop(lever, 0.4, 0xFFFFFF);
-    AddStop(lever, 1, 0x7A848F);
-    cairo_set_source(cr, lever);
-    cairo_pattern_destroy(lever);
+    const CairoPattern lever(cairo_pattern_create_linear(cx - 2, 0, cx + 2, 0));
+    AddStop(lever.get(), 0, 0x8A949F);
+    AddStop(lever.get(), 0.4, 0xFFFFFF);
+    AddStop(lever.get(), 1, 0x7A848F);
+    cairo_set_source(cr, lever.get());
     cairo_fill(cr);
     cairo_arc(cr, cx, top + 6, 2.2, 0, 2 * M_PI);
     SetColor(cr, 0xF4F6F8);
@@ -127,11 +124,10 @@ void DrawSwitch(cairo_t* cr, double cx) {
 
 void DrawScrew(cairo_t* cr, double cx, double cy) {
     cairo_arc(cr, cx, cy, 3.6, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 4, cy - 4, cx + 4, cy + 4);
-    AddStop(p, 0, 0xFFFFFF);
-    AddStop(p, 1, 0x8894A4);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    const CairoPattern p(cairo_pattern_create_linear(cx - 4, cy - 4, cx + 4, cy + 4));
+    AddStop(p.get(), 0, 0xFFFFFF);
+    AddStop(p.get(), 1, 0x8894A4);
+    cairo_set_source(cr, p.get());
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 0.8);
     SetColor(cr, 0x3E4C60);
@@ -149,12 +145,11 @@ void DrawPanelPicture(cairo_t* cr, const ArtContext&) {
     cairo_paint(cr);
     // The panel: a light steel blue, lighter at the top.
     RoundedRect(cr, 1, 1, 126, 126, 14);
-    cairo_pattern_t* panel = cairo_pattern_create_linear(0, 0, 0, 128);
-    AddStop(panel, 0, 0xB4D0F2);
-    AddStop(panel, 0.5, 0x94B8E8);
-    AddStop(panel, 1, 0x6F98D6);
-    cairo_set_source(cr, panel);
-    cairo_pattern_destroy(panel);
+    const CairoPattern panel(cairo_pattern_create_linear(0, 0, 0, 128));
+    AddStop(panel.get(), 0, 0xB4D0F2);
+    AddStop(panel.get(), 0.5, 0x94B8E8);
+    AddStop(panel.get(), 1, 0x6F98D6);
+    cairo_set_source(cr, panel.get());
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
     SetColor(cr, 0x2F5E9E);

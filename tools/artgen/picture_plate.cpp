@@ -3,6 +3,7 @@
 // on which skin 8's maroon text stands.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -25,23 +26,21 @@ void DrawPlatePicture(cairo_t* cr, const ArtContext&) {
         cairo_stroke(cr);
     }
     // Lighting: bright at the top, a second light near the bottom.
-    cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, 0, 128);
-    AddStop(light, 0, 0xFFFFFF, 0.45);
-    AddStop(light, 0.3, 0xFFFFFF, 0.0);
-    AddStop(light, 0.75, 0xFFFFFF, 0.0);
-    AddStop(light, 1, 0xFFFFFF, 0.25);
-    cairo_set_source(cr, light);
+    const CairoPattern light(cairo_pattern_create_linear(0, 0, 0, 128));
+    AddStop(light.get(), 0, 0xFFFFFF, 0.45);
+    AddStop(light.get(), 0.3, 0xFFFFFF, 0.0);
+    AddStop(light.get(), 0.75, 0xFFFFFF, 0.0);
+    AddStop(light.get(), 1, 0xFFFFFF, 0.25);
+    cairo_set_source(cr, light.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(light);
     // The sheen: darker grey from row 46 to 86, darkest at rows 64 to 68.
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 46, 0, 87);
-    AddStop(sheen, 0, 0x3C4148, 0.0);
-    AddStop(sheen, 18.0 / 41, 0x3C4148, 0.30);
-    AddStop(sheen, 23.0 / 41, 0x3C4148, 0.30);
-    AddStop(sheen, 1, 0x3C4148, 0.0);
-    cairo_set_source(cr, sheen);
+    const CairoPattern sheen(cairo_pattern_create_linear(0, 46, 0, 87));
+    AddStop(sheen.get(), 0, 0x3C4148, 0.0);
+    AddStop(sheen.get(), 18.0 / 41, 0x3C4148, 0.30);
+    AddStop(sheen.get(), 23.0 / 41, 0x3C4148, 0.30);
+    AddStop(sheen.get(), 1, 0x3C4148, 0.0);
+    cairo_set_source(cr, sheen.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(sheen);
     // Bevel and the thin grey outline.
     cairo_set_line_width(cr, 1);
     SetColor(cr, 0xFFFFFF, 0.8);

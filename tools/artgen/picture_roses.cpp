@@ -3,6 +3,7 @@
 // white around it, so the glass stays very light.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -45,12 +46,11 @@ void DrawLeaf(cairo_t* cr, const Leaf& leaf) {
     cairo_move_to(cr, 0, 0);
     cairo_curve_to(cr, l * 0.25, -l * 0.36, l * 0.7, -l * 0.34, l, 0);
     cairo_curve_to(cr, l * 0.7, l * 0.3, l * 0.25, l * 0.34, 0, 0);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, -l * 0.3, 0, l * 0.3);
-    AddStop(p, 0, 0x5DB845);
-    AddStop(p, 0.5, 0x2E8A2C);
-    AddStop(p, 1, 0x1B5E1E);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    const CairoPattern p(cairo_pattern_create_linear(0, -l * 0.3, 0, l * 0.3));
+    AddStop(p.get(), 0, 0x5DB845);
+    AddStop(p.get(), 0.5, 0x2E8A2C);
+    AddStop(p.get(), 1, 0x1B5E1E);
+    cairo_set_source(cr, p.get());
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 0.7);
     SetColor(cr, 0x174F19);
@@ -101,12 +101,11 @@ void DrawRose(cairo_t* cr, const Rose& rose) {
             cairo_save(cr);
             cairo_rotate(cr, ring.offset + i * 2 * M_PI / ring.petals);
             Petal(cr, ring.reach, ring.width);
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, -ring.reach);
-            AddStop(p, 0, ring.heart);
-            AddStop(p, 0.75, ring.rim);
-            AddStop(p, 1, 0xFF6A7C);
-            cairo_set_source(cr, p);
-            cairo_pattern_destroy(p);
+            const CairoPattern p(cairo_pattern_create_linear(0, 0, 0, -ring.reach));
+            AddStop(p.get(), 0, ring.heart);
+            AddStop(p.get(), 0.75, ring.rim);
+            AddStop(p.get(), 1, 0xFF6A7C);
+            cairo_set_source(cr, p.get());
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 0.7);
             SetColor(cr, 0x5E0210, 0.9);

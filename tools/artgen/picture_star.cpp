@@ -3,6 +3,7 @@
 // enough that skin 10's lime text lies wholly on black.
 #include <cmath>
 
+#include "cairo_handles.h"
 #include "canvas.h"
 #include "pictures.h"
 
@@ -43,12 +44,11 @@ void DrawStarPicture(cairo_t* cr, const ArtContext&) {
         cairo_fill(cr);
     }
     // A soft glint on the upper points.
-    cairo_pattern_t* glint = cairo_pattern_create_radial(50, 34, 2, 50, 34, 40);
-    AddStop(glint, 0, 0x5A606A, 0.25);
-    AddStop(glint, 1, 0x5A606A, 0.0);
+    const CairoPattern glint(cairo_pattern_create_radial(50, 34, 2, 50, 34, 40));
+    AddStop(glint.get(), 0, 0x5A606A, 0.25);
+    AddStop(glint.get(), 1, 0x5A606A, 0.0);
     StarPath(cr, kOuter, kInner);
-    cairo_set_source(cr, glint);
-    cairo_pattern_destroy(glint);
+    cairo_set_source(cr, glint.get());
     cairo_fill(cr);
 }
 
