@@ -29,7 +29,9 @@ struct PictureRow {
     int quality;
 };
 
-void PrintTo(const PictureRow& row, std::ostream* out) { *out << row.file; }
+void PrintTo(const PictureRow& row, std::ostream* out) {
+    *out << row.file;
+}
 
 // The JPEG pictures with their sizes, densities and qualities.
 constexpr PictureRow kPictures[] = {
