@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,42 +26,43 @@ std::uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
                                                    x * 4);
 }
 
+// Hands each premultiplied pixel of the surface, rows from the top, to
+// `take` as its alpha and its red, green and blue.
+template <typename Take>
+void ForEachPixel(cairo_surface_t* surface, int width, int height, Take take) {
+    cairo_surface_flush(surface);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = PixelAt(surface, x, y);
+            take(p >> 24, std::array<unsigned, 3>{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+        }
+    }
+}
+
 }  // namespace
 
 RgbImage Canvas::ToRgbOnWhite() const {
-    cairo_surface_flush(m_surface.get());
     RgbImage image{m_width, m_height, {}};
     image.rgb.reserve(static_cast<std::size_t>(m_width) * m_height * 3);
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            // Premultiplied: colour over white is c + (255 - a).
-            const std::uint32_t p = PixelAt(m_surface.get(), x, y);
-            const unsigned a = p >> 24;
-            for (int shift : {16, 8, 0}) {
-                const unsigned c = (p >> shift) & 0xFF;
-                image.rgb.push_back(static_cast<std::uint8_t>(std::min(255u, c + 255 - a)));
-            }
+    ForEachPixel(m_surface.get(), m_width, m_height, [&](unsigned a, std::array<unsigned, 3> rgb) {
+        // Premultiplied: colour over white is c + (255 - a).
+        for (unsigned c : rgb) {
+            image.rgb.push_back(static_cast<std::uint8_t>(std::min(255u, c + 255 - a)));
         }
-    }
+    });
     return image;
 }
 
 RgbaImage Canvas::ToRgba() const {
-    cairo_surface_flush(m_surface.get());
     RgbaImage image{m_width, m_height, {}};
     image.rgba.reserve(static_cast<std::size_t>(m_width) * m_height * 4);
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            const std::uint32_t p = PixelAt(m_surface.get(), x, y);
-            const unsigned a = p >> 24;
-            for (int shift : {16, 8, 0}) {
-                const unsigned c = (p >> shift) & 0xFF;
-                image.rgba.push_back(
-                    a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)));
-            }
-            image.rgba.push_back(static_cast<std::uint8_t>(a));
+    ForEachPixel(m_surface.get(), m_width, m_height, [&](unsigned a, std::array<unsigned, 3> rgb) {
+        for (unsigned c : rgb) {
+            image.rgba.push_back(
+                a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)));
         }
-    }
+        image.rgba.push_back(static_cast<std::uint8_t>(a));
+    });
     return image;
 }
 
