@@ -3,16 +3,56 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wctype.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace teklo {
 
+namespace {
+
+struct LocaleDeleter {
+    void operator()(locale_t locale) const { freelocale(locale); }
+};
+using LocaleHandle = std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter>;
+
+// The code point of a UTF-8 text of one character; 0 when it is not one.
+char32_t SingleCodePoint(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (text.size() != length) {
+        return 0;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    }
+    return c;
+}
+
+}  // namespace
+
+bool IsLetter(std::string_view character) {
+    const char32_t c = SingleCodePoint(character);
+    if (c < 0x80) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    }
+    // glibc's built-in C.UTF-8 classes the letters of every script; should
+    // it ever be missing, a character beyond ASCII counts as a letter so no
+    // unit word becomes a separator.
+    const LocaleHandle unicode(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr));
+    return !unicode || iswalpha_l(static_cast<wint_t>(c), unicode.get()) != 0;
+}
+
 TTimeFormatSettings BuildTimeFormatSettings(const LocaleTimeValues& values) {
     TTimeFormatSettings settings;
-    if (!values.Separator || Utf8Length(*values.Separator) > 1) {
+    if (!values.Separator || Utf8Length(*values.Separator) > 1 || IsLetter(*values.Separator)) {
         settings.Separator = ":";
     } else if (values.Separator->empty()) {
         settings.Separator.reset();
@@ -37,11 +77,6 @@ TTimeFormatSettings BuildTimeFormatSettings(const LocaleTimeValues& values) {
 }
 
 namespace {
-
-struct LocaleDeleter {
-    void operator()(locale_t locale) const { freelocale(locale); }
-};
-using LocaleHandle = std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter>;
 
 struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
@@ -170,10 +205,19 @@ void ReadHourValues(std::string_view format, LocaleTimeValues& values) {
     if (!*values.Clock24) {
         values.DesignatorFirst = designatorSeen;
     }
-    const auto next = NextDirective(format, hour->end);
-    if (next && next->conversion == 'M') {
-        values.Separator = std::string(format.substr(hour->end, next->begin - hour->end));
+    const auto minute = NextDirective(format, hour->end);
+    if (!minute || minute->conversion != 'M') {
+        return;
     }
+    const std::string_view beforeMinute = format.substr(hour->end, minute->begin - hour->end);
+    // A text between hour and minute that differs from the one between
+    // minute and second is a unit word ("時" ... "分"), not a separator.
+    const auto second = NextDirective(format, minute->end);
+    if (second && second->conversion == 'S' &&
+        format.substr(minute->end, second->begin - minute->end) != beforeMinute) {
+        return;
+    }
+    values.Separator = std::string(beforeMinute);
 }
 
 LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {

@@ -21,14 +21,20 @@ struct LocaleTimeValues {
 };
 
 // Builds the settings from the six values: the separator if it is one
-// character (none if empty, ":" otherwise), the designators cut to 255
-// characters ("am" and "pm" when missing), and one of the six patterns.
+// character that is not a letter (none if empty, ":" otherwise), the
+// designators cut to 255 characters ("am" and "pm" when missing), and one
+// of the six patterns.
 TTimeFormatSettings BuildTimeFormatSettings(const LocaleTimeValues& values);
+
+// Whether a one-character UTF-8 text is a letter of any script.
+bool IsLetter(std::string_view character);
 
 // Reads the hour's form, the clock, the designator's place and the
 // separator from a strftime time format in UTF-8 whose composite
 // conversions (%T, %r ...) are written out. The hour is the first of %H,
-// %k, %I, %l; the separator is the text between it and a %M that follows.
+// %k, %I, %l; the separator is the text between it and a %M that follows,
+// and when a %S follows that minute, only if the same text stands between
+// them too.
 void ReadHourValues(std::string_view format, LocaleTimeValues& values);
 
 // Derives the six values from a glibc locale's LC_TIME (T_FMT, with %T, %R,
