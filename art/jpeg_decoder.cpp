@@ -203,6 +203,11 @@ JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSe
         return result;
     }
     jpeg_decompress_struct& info = d.info;
+    // The size of the frame read here is the picture's size for good: a
+    // later frame header that libjpeg meets while it gathers the scans of a
+    // progressive stream overwrites the decoder's fields before it fails.
+    const JDIMENSION width = info.image_width;
+    const JDIMENSION height = info.image_height;
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     const bool quantise = settings.paletteDisplay && !grey;
     const PixelFormat format = grey || quantise ? PixelFormat::Indexed8 : settings.trueColorFormat;
@@ -226,9 +231,8 @@ JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSe
     }
 
     if (!StartDecompress(&d, format == PixelFormat::Indexed8 ? 1 : 3)) {
-        if (std::uint64_t{info.image_width} * info.image_height <= kMaxDecodedPixels) {
-            result.image = WhiteImage(static_cast<int>(info.image_width),
-                                      static_cast<int>(info.image_height), format);
+        if (std::uint64_t{width} * height <= kMaxDecodedPixels) {
+            result.image = WhiteImage(static_cast<int>(width), static_cast<int>(height), format);
         }
         result.error = d.Error();
         return result;

@@ -31,8 +31,9 @@ std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_
 
 struct JpegDecodeResult {
     // On success the whole picture. After a failure the rows libjpeg
-    // delivered before it, the rest white; 0 x 0 when the header could not
-    // be read or the frame is larger than kMaxDecodedPixels.
+    // delivered before it, the rest white, always at the size of the first
+    // frame header; 0 x 0 when the header could not be read or the frame is
+    // larger than kMaxDecodedPixels.
     PixelImage image;
     std::optional<std::string> error;  // "JPEG error #N"
 };

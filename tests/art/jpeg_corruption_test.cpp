@@ -92,9 +92,14 @@ void Check(const Case& c) {
         } else {
             EXPECT_TRUE(c.outcome == Outcome::Decodes || c.outcome == Outcome::AnyError);
         }
-        if (drawn.image.width != 0) {
-            EXPECT_EQ(drawn.image.width, picture.Width());
-            EXPECT_EQ(drawn.image.height, picture.Height());
+        // The control draws the rectangle of the size read at load, so the
+        // image always has that size; only a frame too large to hold any
+        // image gives none.
+        const bool tooLarge =
+            std::uint64_t(picture.Width()) * std::uint64_t(picture.Height()) > kMaxDecodedPixels;
+        EXPECT_EQ(drawn.image.width, tooLarge ? 0 : picture.Width());
+        EXPECT_EQ(drawn.image.height, tooLarge ? 0 : picture.Height());
+        {
             EXPECT_EQ(drawn.image.pixels.size(),
                       static_cast<std::size_t>(drawn.image.Stride()) * drawn.image.height);
             // Every index names a palette entry.
@@ -218,6 +223,37 @@ TEST(JpegCorruptionTest, CorruptedHeadersAndData) {
 
 // Every byte before the coded data set to values a parser trips on: each
 // stream either fails with a JPEG error or gives a whole image.
+// A second frame header after the first scan of a progressive stream:
+// libjpeg reads it while it gathers the scans, after the header read at load.
+TEST(JpegCorruptionTest, SecondFrameHeaderAfterTheFirstScan) {
+    const Bytes progressive =
+        testing::EncodeJpeg({.width = 33, .height = 21, .progressive = true}, Stripes);
+    const JpegLayout layout = std::get<JpegLayout>(ReadJpegLayout(progressive));
+    const JpegSegment* frame = nullptr;
+    const JpegSegment* firstScan = nullptr;
+    for (const JpegSegment& s : layout.segments) {
+        if (s.marker == 0xC2 && frame == nullptr) {
+            frame = &s;
+        }
+        if (s.marker == kMarkerSos && firstScan == nullptr) {
+            firstScan = &s;
+        }
+    }
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(firstScan, nullptr);
+    // The same frame header, claiming 4096 x 4096.
+    Bytes second(progressive.data() + frame->offset, frame->payload.data() + frame->payload.size());
+    second[5] = 0x10;  // height 0x1000
+    second[6] = 0x00;
+    second[7] = 0x10;  // width 0x1000
+    second[8] = 0x00;
+    const auto afterScan = firstScan->entropy.data() + firstScan->entropy.size();
+    Bytes stream(progressive.data(), afterScan);
+    stream.insert(stream.end(), second.begin(), second.end());
+    stream.insert(stream.end(), afterScan, progressive.data() + progressive.size());
+    Check({"second SOF after the first progressive scan", stream, Outcome::DecodeFails});
+}
+
 TEST(JpegCorruptionTest, EveryHeaderByteDamaged) {
     const JpegLayout layout = CleanLayout();
     const JpegSegment& scan = Segment(layout, kMarkerSos);
