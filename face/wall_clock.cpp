@@ -11,10 +11,10 @@ void LocalWallClock::RefreshTimeZone() const {
     const char* tz = std::getenv("TZ");
     bool changed = !m_zoneRead || (tz != nullptr) != m_hadTz || (tz != nullptr && m_tz != tz);
     if (tz == nullptr) {
-        // Without TZ the zone is the system's, which an administrator
-        // changes by replacing /etc/localtime.
+        // Without TZ the zone is the zone file's, which an administrator
+        // changes by replacing it or the link that names it.
         struct stat zone {};
-        if (stat("/etc/localtime", &zone) == 0) {
+        if (stat(m_zoneFile.c_str(), &zone) == 0) {
             changed = changed || zone.st_dev != m_zoneDevice || zone.st_ino != m_zoneInode ||
                       zone.st_mtim.tv_sec != m_zoneModified.tv_sec ||
                       zone.st_mtim.tv_nsec != m_zoneModified.tv_nsec;
@@ -29,7 +29,24 @@ void LocalWallClock::RefreshTimeZone() const {
     m_zoneRead = true;
     m_hadTz = tz != nullptr;
     m_tz = tz != nullptr ? tz : "";
+    LoadZone(tz == nullptr);
+}
+
+void LocalWallClock::LoadZone(bool fromZoneFile) const {
+    if (!fromZoneFile || m_zoneFile == kSystemZoneFile) {
+        tzset();
+        return;
+    }
+    // The C library reads another zone file only when TZ names it, and reads
+    // it again only when TZ names something else in between. It keeps the
+    // zone it loaded until the next tzset, so TZ is unset again at once and
+    // the user's environment stays as it was.
+    const std::string name = ":" + m_zoneFile;
+    setenv("TZ", "UTC0", 1);
     tzset();
+    setenv("TZ", name.c_str(), 1);
+    tzset();
+    unsetenv("TZ");
 }
 
 TimeOfDay LocalWallClock::Now() const {

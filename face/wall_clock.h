@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace teklo {
 
@@ -21,16 +22,27 @@ class WallClock {
     virtual TimeOfDay Now() const = 0;
 };
 
+// The system's zone file, which the C library reads when TZ is unset.
+inline constexpr const char* kSystemZoneFile = "/etc/localtime";
+
 // The local wall-clock time. The time zone is looked at anew at every
-// reading, so a change of TZ or of /etc/localtime shows at the next tick.
+// reading, so a change of TZ or of the zone file shows at the next tick.
 // tzset runs only when one of them changed: glibc's tzset copies the zone
 // name on the heap at every call, which a tick must not do.
 class LocalWallClock final : public WallClock {
   public:
+    // `zoneFile` is the zone used while TZ is unset; tests hand in a file of
+    // their own to replace it.
+    explicit LocalWallClock(std::string zoneFile = kSystemZoneFile)
+        : m_zoneFile(std::move(zoneFile)) {}
+
     TimeOfDay Now() const override;
 
   private:
     void RefreshTimeZone() const;
+    void LoadZone(bool fromZoneFile) const;
+
+    std::string m_zoneFile;
 
     mutable bool m_zoneRead = false;
     mutable bool m_hadTz = false;

@@ -84,6 +84,8 @@ TEST(BmpReaderTest, InvalidOrInconsistentFilesFailTheSameWay) {
     };
     DibFixture eightBit{.width = 4, .height = 4, .bitCount = 8, .palette = {{1, 1, 1}, {2, 2, 2}}};
     eightBit.index = [](int x, int) { return x; };  // indices 2 and 3 lie outside the table
+    DibFixture indexAtTableSize = eightBit;
+    indexAtTableSize.index = [](int x, int) { return x % 3; };  // 2 is the one index too many
     const Bytes good = Good();
     const Case cases[] = {
         {"empty", {}},
@@ -111,6 +113,7 @@ TEST(BmpReaderTest, InvalidOrInconsistentFilesFailTheSameWay) {
         {"table larger than the depth allows", With(46, 4, 300, MakeBmp(eightBit))},
         {"table past the pixels offset", With(46, 4, 200, MakeBmp(eightBit))},
         {"index outside the table", MakeBmp(eightBit)},
+        {"index equal to the table's size", MakeBmp(indexAtTableSize)},
     };
     for (const Case& c : cases) {
         const auto result = ReadBmp(c.stream);

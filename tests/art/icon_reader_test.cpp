@@ -18,11 +18,13 @@ using testing::PutLe16;
 using testing::PutLe32;
 using Bytes = std::vector<std::uint8_t>;
 
-// A round icon: pixels outside the circle are masked.
-bool OutsideCircle(int x, int y, int size) {
+// A round icon with a slot a quarter from the top: pixels outside the
+// circle and on the slot's row are masked. The slot makes the mask differ
+// from itself upside down, so rows read in the wrong order show.
+bool RoundWithSlot(int x, int y, int size) {
     const int dx = 2 * x + 1 - size;
     const int dy = 2 * y + 1 - size;
-    return dx * dx + dy * dy > size * size;
+    return dx * dx + dy * dy > size * size || y == size / 4;
 }
 
 DibFixture TrueColour(int size) {
@@ -31,7 +33,7 @@ DibFixture TrueColour(int size) {
         return Rgb{static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5), 200};
     };
     dib.alpha = [](int x, int) { return static_cast<std::uint8_t>(x % 2 == 0 ? 0xFF : 0x80); };
-    dib.masked = [size](int x, int y) { return OutsideCircle(x, y, size); };
+    dib.masked = [size](int x, int y) { return RoundWithSlot(x, y, size); };
     return dib;
 }
 
@@ -40,7 +42,7 @@ DibFixture Paletted(int size, int bits) {
     dib.palette = {{10, 20, 30}, {200, 100, 50}};
     dib.palette.resize(std::size_t{1} << bits);
     dib.index = [](int x, int y) { return (x + y) % 2; };
-    dib.masked = [size](int x, int y) { return OutsideCircle(x, y, size); };
+    dib.masked = [size](int x, int y) { return RoundWithSlot(x, y, size); };
     return dib;
 }
 

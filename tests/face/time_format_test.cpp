@@ -73,6 +73,15 @@ TEST(FormatLongTime, EdgeCases) {
         {"Cyrillic designators", Settings("h:mm:ss AMPM", ":", "дп", "пп"), 23, 59, 59,
          "11:59:59 пп"},
         {"leap second", Settings("hh:mm:ss", ":"), 23, 59, 60, "23:59:60"},
+        // Two-digit hours written without a leading zero keep both digits.
+        {"hour 10 without a leading zero", Settings("h:mm:ss", ":"), 10, 0, 0, "10:00:00"},
+        {"hour 22 without a leading zero", Settings("h:mm:ss", ":"), 22, 1, 2, "22:01:02"},
+        {"hour 23 without a leading zero", Settings("h", ":"), 23, 0, 0, "23"},
+        {"hour 10 on the 12-hour clock", Settings("h AMPM", ":"), 10, 0, 0, "10 AM"},
+        {"hour 11 on the 12-hour clock", Settings("h AMPM", ":"), 11, 0, 0, "11 AM"},
+        {"hour 12 on the 12-hour clock", Settings("h AMPM", ":"), 12, 0, 0, "12 PM"},
+        {"hour 22 on the 12-hour clock", Settings("h AMPM", ":"), 22, 0, 0, "10 PM"},
+        {"hour 23 on the 12-hour clock", Settings("AMPM h", ":"), 23, 0, 0, "PM 11"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Format(c.h, c.m, c.s, c.settings), c.expected) << c.name;

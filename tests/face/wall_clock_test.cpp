@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/support/env_guard.h"
 
 namespace teklo {
 namespace {
 
+using teklo::testing::EnvGuard;
 using teklo::testing::TzGuard;
 
 int SecondsOfDay(const TimeOfDay& t) {
@@ -55,6 +61,70 @@ TEST(LocalWallClock, AZoneChangeShowsAtTheNextReading) {
         return;
     }
     FAIL() << "readings never settled";
+}
+
+// With TZ unset the zone is the zone file's. An administrator changes it by
+// writing the file over or by putting another file in its place; either
+// shows at the next reading.
+TEST(LocalWallClock, AReplacedZoneFileShowsAtTheNextReading) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("teklo-zone-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path zoneFile = folder / "localtime";
+    const std::filesystem::path utc = "/usr/share/zoneinfo/Etc/UTC";
+    const std::filesystem::path india = "/usr/share/zoneinfo/Asia/Kolkata";  // UTC+5:30
+    ASSERT_TRUE(std::filesystem::exists(utc) && std::filesystem::exists(india));
+
+    struct Replacement {
+        const char* name;
+        void (*replace)(const std::filesystem::path& from, const std::filesystem::path& to);
+    };
+    const Replacement replacements[] = {
+        {"written over in place",
+         [](const std::filesystem::path& from, const std::filesystem::path& to) {
+             std::ifstream in(from, std::ios::binary);
+             std::ofstream out(to, std::ios::binary | std::ios::trunc);
+             out << in.rdbuf();
+         }},
+        {"another file renamed into its place",
+         [](const std::filesystem::path& from, const std::filesystem::path& to) {
+             const auto fresh = to.parent_path() / "fresh";
+             std::filesystem::copy_file(from, fresh,
+                                        std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::rename(fresh, to);
+         }},
+        {"a link to another zone",
+         [](const std::filesystem::path& from, const std::filesystem::path& to) {
+             std::filesystem::remove(to);
+             std::filesystem::create_symlink(from, to);
+         }},
+    };
+    const EnvGuard noTz("TZ", nullptr);
+    for (const Replacement& r : replacements) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove(zoneFile);
+        std::filesystem::copy_file(utc, zoneFile);
+        const LocalWallClock clock(zoneFile.string());
+        bool settled = false;
+        for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
+            r.replace(utc, zoneFile);
+            const TimeOfDay before = clock.Now();
+            r.replace(india, zoneFile);
+            const TimeOfDay after = clock.Now();
+            r.replace(utc, zoneFile);
+            const TimeOfDay back = clock.Now();
+            const int shift = (SecondsOfDay(after) - SecondsOfDay(before) + 86400) % 86400;
+            const int drift = (SecondsOfDay(back) - SecondsOfDay(before) + 86400) % 86400;
+            if (drift > 1) {
+                continue;  // a second boundary fell between the readings
+            }
+            EXPECT_GE(shift, 5 * 3600 + 30 * 60);
+            EXPECT_LE(shift, 5 * 3600 + 30 * 60 + 1);
+            settled = true;
+        }
+        EXPECT_TRUE(settled) << "readings never settled";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
