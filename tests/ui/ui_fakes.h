@@ -1,0 +1,139 @@
+#pragma once
+
+// Stand-ins for what the window system provides, with simple rules so
+// tests can state exact pixels.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "art/pixel_image.h"
+#include "face/color.h"
+#include "ui/application.h"
+#include "ui/canvas.h"
+#include "ui/form.h"
+#include "ui/hint_window.h"
+#include "ui/message_box.h"
+#include "ui/picture.h"
+#include "ui/text_metrics.h"
+
+namespace teklo::ui::testing {
+
+inline std::size_t CodePoints(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// Every character is half the character height wide, one pixel more in
+// bold; a line is 5 pixels taller than the characters (24 in 29, as the
+// bold face at 18 points).
+class FakeMetrics final : public TextMetrics {
+  public:
+    int Advance(const TFont& font, std::string_view run) const override {
+        return static_cast<int>(CodePoints(run)) * AverageCharWidth(font);
+    }
+    int LineHeight(const TFont& font) const override { return font.Height + 5; }
+    int AverageCharWidth(const TFont& font) const override {
+        return font.Height / 2 + (font.Bold ? 1 : 0);
+    }
+};
+
+// A colour scheme the test can change between draws.
+class SchemeColors final : public SystemColors {
+  public:
+    Rgb Get(int index) const override { return scheme.at(static_cast<std::size_t>(index)); }
+    std::array<Rgb, 32> scheme{};
+};
+
+struct CanvasOp {
+    enum Kind { Fill, Picture, Text } kind;
+    TRect rect;                         // Fill: the rectangle; Picture, Text: the clip
+    TPoint at;                          // Picture, Text: top-left
+    Rgb color;                          // Fill, Text
+    const TPicture* picture = nullptr;  // Picture
+    std::string text;                   // Text
+};
+
+class RecordingCanvas final : public Canvas {
+  public:
+    void FillRect(const TRect& rect, Rgb color) override {
+        ops.push_back({CanvasOp::Fill, rect, {}, color, nullptr, {}});
+    }
+    void DrawPicture(const TPicture& picture, const art::PixelImage&, TPoint topLeft,
+                     const TRect& clip) override {
+        ops.push_back({CanvasOp::Picture, clip, topLeft, {}, &picture, {}});
+    }
+    void DrawText(TPoint topLeft, std::string_view utf8, const TFont&, Rgb color,
+                  const TRect& clip) override {
+        ops.push_back({CanvasOp::Text, clip, topLeft, color, nullptr, std::string(utf8)});
+    }
+
+    std::vector<CanvasOp> Of(CanvasOp::Kind kind) const {
+        std::vector<CanvasOp> found;
+        for (const CanvasOp& op : ops) {
+            if (op.kind == kind) {
+                found.push_back(op);
+            }
+        }
+        return found;
+    }
+
+    std::vector<CanvasOp> ops;
+};
+
+// A picture of a given size whose first decode can be made to fail.
+class FakePicture final : public TPicture {
+  public:
+    FakePicture(int width, int height, std::optional<std::string> firstError = std::nullopt)
+        : m_image(art::WhiteImage(width, height, art::PixelFormat::Bgrx)),
+          m_firstError(std::move(firstError)) {}
+
+    int Width() const override { return m_image.width; }
+    int Height() const override { return m_image.height; }
+    Decoded Image() override {
+        ++decodeCalls;
+        return {m_image, std::exchange(m_firstError, std::nullopt)};
+    }
+
+    int decodeCalls = 0;
+
+  private:
+    art::PixelImage m_image;
+    std::optional<std::string> m_firstError;
+};
+
+class RecordingMessageBox final : public MessageBox {
+  public:
+    void ShowError(std::string_view caption, std::string_view message) override {
+        shown.push_back(std::string(caption) + ": " + std::string(message));
+    }
+    std::vector<std::string> shown;
+};
+
+// An application with an error box, and one form on it of the clock's
+// client size whose text measures by FakeMetrics.
+struct FormFixture {
+    FormFixture() {
+        app.SetTitle("Teklo Годинник");
+        app.SetMessageBox(&errors);
+        form.SetClientWidth(131);
+        form.SetClientHeight(128);
+        form.TakeInvalidRect();
+    }
+
+    RecordingMessageBox errors;
+    TApplication app;
+    FakeMetrics metrics;
+    StandardSystemColors colors;
+    TForm form{app, metrics, colors, "Form1"};
+};
+
+}  // namespace teklo::ui::testing

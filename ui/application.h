@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/icon_reader.h"
+#include "event_loop.h"
+#include "exceptions.h"
+#include "hint_settings.h"
+#include "message_box.h"
+
+namespace teklo::ui {
+
+class TForm;
+class THintManager;
+
+// The program as the system sees it: its title and icon, its main form,
+// the tooltip settings, the end request, and the report of errors that
+// escape event handlers.
+class TApplication final : public ErrorReporter {
+  public:
+    TApplication() = default;
+    ~TApplication() override = default;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    const std::string& Title() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+
+    const std::vector<art::IconImage>& Icon() const { return m_icon; }
+    void SetIcon(std::vector<art::IconImage> icon) { m_icon = std::move(icon); }
+
+    // The first form created; closing it ends the program.
+    TForm* MainForm() const { return m_mainForm; }
+
+    HintSettings& Hints() { return m_hints; }
+    const HintSettings& Hints() const { return m_hints; }
+    // The tooltip logic the forms hand their input to; none in a program
+    // without tooltips.
+    THintManager* HintManager() const { return m_hintManager; }
+    void SetHintManager(THintManager* manager) { m_hintManager = manager; }
+
+    // Asks the event loop to end once the current event is handled.
+    void Terminate() { m_terminated = true; }
+    bool Terminated() const { return m_terminated; }
+    // Runs the loop until Terminate; returns at once when already asked.
+    void Run(EventLoop& loop);
+
+    // Where error reports go: a box captioned with the title. Without one,
+    // reports go to standard error.
+    void SetMessageBox(MessageBox* box) { m_messageBox = box; }
+    void ReportError(const std::string& message) override;
+
+  private:
+    friend class TForm;
+    void FormCreated(TForm& form);
+    void FormDestroyed(TForm& form);
+
+    std::string m_title;
+    std::vector<art::IconImage> m_icon;
+    TForm* m_mainForm = nullptr;
+    HintSettings m_hints;
+    THintManager* m_hintManager = nullptr;
+    MessageBox* m_messageBox = nullptr;
+    bool m_terminated = false;
+};
+
+}  // namespace teklo::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "art/pixel_image.h"
+#include "face/color.h"
+#include "font.h"
+#include "geometry.h"
+#include "picture.h"
+
+namespace teklo::ui {
+
+// The surface a form paints on, in client pixels. Every call draws only
+// inside the `clip` (or `rect`) it is given.
+class Canvas {
+  public:
+    virtual ~Canvas() = default;
+
+    virtual void FillRect(const TRect& rect, Rgb color) = 0;
+
+    // `image` is the decoded `picture`, copied pixel for pixel and opaque
+    // with its top-left pixel at `topLeft`. The picture's address stays the
+    // same for its whole life and names it for any cache of the surface.
+    virtual void DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
+                             const TRect& clip) = 0;
+
+    // One run of text without tabs or line breaks; `topLeft` is the top-left
+    // corner of its line box. Only the glyphs are drawn.
+    virtual void DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
+                          const TRect& clip) = 0;
+};
+
+}  // namespace teklo::ui

@@ -1,0 +1,222 @@
+#include "form.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "application.h"
+#include "exceptions.h"
+#include "hint_manager.h"
+
+namespace teklo::ui {
+namespace {
+
+unsigned ButtonBit(TMouseButton button) {
+    return 1u << static_cast<unsigned>(button);
+}
+
+}  // namespace
+
+TForm::TForm(TApplication& application, const TextMetrics& metrics, const SystemColors& colors,
+             std::string name)
+    : TComponent(std::move(name)),
+      m_application(application),
+      m_metrics(metrics),
+      m_colors(colors) {
+    m_application.FormCreated(*this);
+}
+
+TForm::~TForm() {
+    if (THintManager* hints = m_application.HintManager()) {
+        hints->FormDestroyed(*this);
+    }
+    m_application.FormDestroyed(*this);
+}
+
+void TForm::SetClientWidth(int width) {
+    if (m_clientWidth == width) {
+        return;
+    }
+    m_clientWidth = width;
+    Invalidate();
+}
+
+void TForm::SetClientHeight(int height) {
+    if (m_clientHeight == height) {
+        return;
+    }
+    m_clientHeight = height;
+    Invalidate();
+}
+
+void TForm::SetColor(TColor color) {
+    if (m_color == color) {
+        return;
+    }
+    m_color = color;
+    Invalidate();
+}
+
+void TForm::InvalidateRect(const TRect& rect) {
+    const TRect mark = rect.Intersect(ClientRect());
+    if (mark.IsEmpty() || std::ranges::find(m_invalid, mark) != m_invalid.end()) {
+        return;
+    }
+    m_invalid.push_back(mark);
+}
+
+TRect TForm::TakeInvalidRect() {
+    TRect bounds;
+    for (const TRect& mark : m_invalid) {
+        bounds = bounds.Union(mark);
+    }
+    m_invalid.clear();
+    return bounds;
+}
+
+void TForm::Paint(Canvas& canvas, const TRect& area) {
+    const TRect target = area.Intersect(ClientRect());
+    if (target.IsEmpty()) {
+        return;
+    }
+
+    // The background goes only where no visible opaque control will cover
+    // it: the area is cut into the pieces left outside each such control.
+    m_backgroundPieces.assign(1, target);
+    std::vector<TRect>& remaining = m_pieceScratch;
+    for (const auto& control : m_controls) {
+        if (!control->Visible() || !control->IsOpaque()) {
+            continue;
+        }
+        remaining.clear();
+        for (const TRect& piece : m_backgroundPieces) {
+            ForEachPieceOutside(piece, control->BoundsRect(),
+                                [&](const TRect& outside) { remaining.push_back(outside); });
+        }
+        m_backgroundPieces.swap(remaining);
+    }
+    // The form's colour follows the same rule as text colours; a system
+    // colour is looked up at every paint.
+    const Rgb background = ResolveTextColor(m_color, m_colors);
+    for (const TRect& piece : m_backgroundPieces) {
+        canvas.FillRect(piece, background);
+    }
+
+    for (const auto& control : m_controls) {
+        if (!control->Visible()) {
+            continue;
+        }
+        const TRect clip = control->BoundsRect().Intersect(target);
+        if (clip.IsEmpty()) {
+            continue;
+        }
+        try {
+            control->Paint(canvas, clip);
+        } catch (const std::exception& error) {
+            m_paintErrors.emplace_back(error.what());
+        }
+    }
+
+    // Reported after painting, so an error box never opens halfway through
+    // a frame.
+    std::vector<std::string> errors;
+    errors.swap(m_paintErrors);
+    for (const std::string& message : errors) {
+        m_application.ReportError(message);
+    }
+}
+
+TGraphicControl* TForm::ControlAt(TPoint p) const {
+    if (!ClientRect().Contains(p)) {
+        return nullptr;
+    }
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        TGraphicControl& control = **it;
+        if (control.Visible() && control.Enabled() && control.BoundsRect().Contains(p)) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+HintSource TForm::HintSourceAt(TPoint p) const {
+    if (const TGraphicControl* control = ControlAt(p); control != nullptr && control->ShowHint()) {
+        return {control, control->Hint()};
+    }
+    if (m_showHint && ClientRect().Contains(p)) {
+        return {this, m_hint};
+    }
+    return {};
+}
+
+void TForm::WithdrawHint(HintWithdrawal cause) const {
+    if (THintManager* hints = m_application.HintManager()) {
+        hints->Withdraw(cause);
+    }
+}
+
+void TForm::MouseDown(TMouseButton button, TPoint p) {
+    WithdrawHint(HintWithdrawal::MouseButton);
+    if (m_buttonsDown == 0) {
+        m_capture = ControlAt(p);
+    }
+    m_buttonsDown |= ButtonBit(button);
+    if (button == TMouseButton::mbLeft) {
+        m_leftPressed = m_capture;
+    }
+}
+
+void TForm::MouseMove(TPoint p) {
+    if (THintManager* hints = m_application.HintManager()) {
+        hints->PointerMoved(*this, p);
+    }
+}
+
+void TForm::MouseUp(TMouseButton button, TPoint p) {
+    WithdrawHint(HintWithdrawal::MouseButton);
+    m_buttonsDown &= ~ButtonBit(button);
+    TGraphicControl* clicked = nullptr;
+    if (button == TMouseButton::mbLeft) {
+        if (m_leftPressed != nullptr && m_leftPressed->Visible() && m_leftPressed->Enabled() &&
+            m_leftPressed->BoundsRect().Contains(p)) {
+            clicked = m_leftPressed;
+        }
+        m_leftPressed = nullptr;
+    }
+    if (m_buttonsDown == 0) {
+        m_capture = nullptr;
+    }
+    if (clicked != nullptr) {
+        RunHandler([clicked] { clicked->Click(); }, &m_application);
+    }
+}
+
+void TForm::MouseWheel() {
+    WithdrawHint(HintWithdrawal::Wheel);
+}
+
+void TForm::MouseLeave() {
+    WithdrawHint(HintWithdrawal::PointerLeft);
+}
+
+bool TForm::KeyDown(TShortCut key) {
+    WithdrawHint(HintWithdrawal::Key);
+    bool taken = false;
+    if (m_onShortCut) {
+        RunHandler([&] { taken = m_onShortCut(key); }, &m_application);
+    }
+    return taken;
+}
+
+void TForm::KeyUp(TShortCut) {
+    WithdrawHint(HintWithdrawal::Key);
+}
+
+void TForm::Close() {
+    if (m_application.MainForm() == this) {
+        m_application.Terminate();
+    } else {
+        m_visible = false;
+    }
+}
+
+}  // namespace teklo::ui

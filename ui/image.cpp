@@ -1,0 +1,45 @@
+#include "image.h"
+
+#include "exceptions.h"
+
+namespace teklo::ui {
+
+void TImage::SetPicture(std::unique_ptr<TPicture> picture) {
+    if (picture == m_picture) {
+        return;
+    }
+    ChangeAppearance([&] { m_picture = std::move(picture); });
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+    if (m_autoSize == autoSize) {
+        return;
+    }
+    m_autoSize = autoSize;
+    SetBoundsRect(BoundsRect());
+}
+
+TRect TImage::AdjustBounds(const TRect& requested) const {
+    if (!m_autoSize || m_picture == nullptr || m_picture->IsEmpty()) {
+        return requested;
+    }
+    return TRect::Bounds(requested.Left, requested.Top, m_picture->Width(), m_picture->Height());
+}
+
+void TImage::Paint(Canvas& canvas, const TRect& clip) {
+    if (m_picture == nullptr) {
+        return;
+    }
+    const TPicture::Decoded decoded = m_picture->Image();
+    if (decoded.error) {
+        throw Exception(*decoded.error);
+    }
+    canvas.DrawPicture(*m_picture, decoded.image, BoundsRect().TopLeft(), clip);
+}
+
+bool TImage::IsOpaque() const {
+    return m_picture != nullptr && !m_picture->IsEmpty() && m_picture->Width() >= Width() &&
+           m_picture->Height() >= Height();
+}
+
+}  // namespace teklo::ui

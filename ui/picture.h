@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "art/pixel_image.h"
+
+namespace teklo::ui {
+
+// A picture as a picture control holds it: its natural size is known from
+// the start, its pixels are made at the first draw and kept. The drawing
+// layer keeps server-side copies keyed by a picture's address, so a picture
+// is held where it cannot move (by unique_ptr) and lives as long as its
+// control.
+class TPicture {
+  public:
+    TPicture() = default;
+    virtual ~TPicture() = default;
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    virtual int Width() const = 0;   // pixels
+    virtual int Height() const = 0;  // pixels
+    bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+
+    struct Decoded {
+        const art::PixelImage& image;
+        std::optional<std::string> error;  // only from the call whose decode failed
+    };
+
+    // The picture's pixels, decoded by the first call and reused after. A
+    // failed decode is not tried again: that call returns its message, and
+    // every call returns the image as the failure left it.
+    virtual Decoded Image() = 0;
+};
+
+}  // namespace teklo::ui
