@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include "ui/canvas.h"
 #include "ui/form.h"
 #include "ui/hint_window.h"
+#include "ui/image.h"
+#include "ui/label.h"
 #include "ui/message_box.h"
 #include "ui/picture.h"
 #include "ui/text_metrics.h"
@@ -134,6 +137,56 @@ struct FormFixture {
     FakeMetrics metrics;
     StandardSystemColors colors;
     TForm form{app, metrics, colors, "Form1"};
+};
+
+}  // namespace teklo::ui::testing
+
+namespace teklo::ui::testing {
+
+// The clock's layers: two full-size pictures of which the second (9 rows
+// short) starts hidden, a text label over them, a 16 x 16 picture at the
+// top right and a small label at the top left, all with tooltips but the
+// text label.
+struct LayeredForm : FormFixture {
+    LayeredForm() {
+        skin1.SetBounds(0, 0, 128, 128);
+        skin1.SetPicture(std::make_unique<FakePicture>(128, 128));
+        skin1.SetShowHint(true);
+        skin1.SetHint("Програма має контекстне меню скінів");
+        skin2.SetBounds(0, 0, 128, 128);
+        skin2.SetPicture(std::make_unique<FakePicture>(128, 119));
+        skin2.SetShowHint(true);
+        skin2.SetHint("Програма має контекстне меню скінів");
+        skin2.SetVisible(false);
+        TFont timeFont;
+        timeFont.Height = 24;
+        timeFont.Bold = true;
+        timeFont.Color = clWindow;
+        time.SetFont(timeFont);
+        time.SetBounds(14, 32, 0, 0);
+        time.SetCaption("Ломбіс");
+        close.SetAutoSize(true);
+        close.SetBounds(108, 2, 16, 16);
+        close.SetPicture(std::make_unique<FakePicture>(16, 16));
+        close.SetShowHint(true);
+        close.SetHint("Закрити");
+        TFont hintFont;
+        hintFont.Height = 8;  // lines of 13 pixels
+        hintFont.Bold = true;
+        hintFont.Color = clRed;
+        menu.SetFont(hintFont);
+        menu.SetBounds(3, 2, 0, 0);
+        menu.SetCaption("Меню");
+        menu.SetShowHint(true);
+        menu.SetHint("Контекстне меню скінів");
+        form.TakeInvalidRect();
+    }
+
+    TImage& skin1 = form.Add<TImage>("Image1");
+    TImage& skin2 = form.Add<TImage>("Image2");
+    TLabel& time = form.Add<TLabel>("Label1");
+    TImage& close = form.Add<TImage>("Image11");
+    TLabel& menu = form.Add<TLabel>("Label2");
 };
 
 }  // namespace teklo::ui::testing
