@@ -1,8 +1,61 @@
 #include <cstdio>
+#include <memory>
+#include <string>
 
-// The program body. The main window is not built yet, so the program says
-// so and fails rather than pretend to run.
+#include "app/form1.h"
+#include "app/window_layout.h"
+#include "art/icon_reader.h"
+#include "art/picture_streams.h"
+#include "face/locale_time_format.h"
+#include "ui/application.h"
+#include "ui/scaling.h"
+#include "ui/x11/x_host.h"
+
+namespace {
+
+void ReportStartFailure(const std::string& message) {
+    std::fprintf(stderr, "teklo: %s\n", message.c_str());
+}
+
+}  // namespace
+
+// The program body: names the application, builds the main window and runs
+// the loop until the window closes. Exit code 0 after a normal end, 1 when
+// the start fails.
 int main() {
-    std::fputs("teklo: the main window is not built yet\n", stderr);
-    return 1;
+    using namespace teklo;
+    ui::TApplication application;
+    application.SetTitle(std::string(app::kApplicationTitle));
+    if (auto icon = art::ReadIconImages(art::IconStream());
+        auto* images = std::get_if<std::vector<art::IconImage>>(&icon)) {
+        application.SetIcon(std::move(*images));
+    }
+    const StandardSystemColors colors;
+
+    std::unique_ptr<ui::x11::XHost> host;
+    try {
+        host = std::make_unique<ui::x11::XHost>(application, colors);
+    } catch (const std::exception& error) {
+        ReportStartFailure(error.what());
+        return 1;
+    }
+
+    const LocalWallClock clock;
+    const TTimeFormatSettings settings = ReadTimeFormatSettings();
+    std::unique_ptr<app::TForm1> form;
+    try {
+        const int ppi = host->Display().PixelsPerInch();
+        ui::TFont windowFont;
+        windowFont.Height = ui::ScreenFontHeight(app::kFormFontHeight, ppi);
+        const int textHeight = host->Fonts().LineHeight(windowFont);
+        form = std::make_unique<app::TForm1>(application, host->Fonts(), colors, host->Scheduler(),
+                                             clock, settings, host->Display().DecodeSettings(), ppi,
+                                             textHeight);
+    } catch (const std::exception& error) {
+        ReportStartFailure(error.what());
+        application.ReportError(error.what());
+        return 1;
+    }
+    application.Run(*host);
+    return 0;
 }

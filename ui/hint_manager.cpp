@@ -1,5 +1,6 @@
 #include "hint_manager.h"
 
+#include "application.h"
 #include "form.h"
 
 namespace teklo::ui {
@@ -8,9 +9,10 @@ std::string_view ShortHint(std::string_view hint) {
     return hint.substr(0, hint.find('|'));
 }
 
-THintManager::THintManager(const HintSettings& settings, TimerScheduler& scheduler,
+THintManager::THintManager(TApplication& application, TimerScheduler& scheduler,
                            HintWindow& window)
-    : m_settings(settings),
+    : m_application(application),
+      m_settings(application.Hints()),
       m_window(window),
       m_waitTimer(scheduler, "HintWaitTimer"),
       m_hideTimer(scheduler, "HintHideTimer") {
@@ -18,6 +20,13 @@ THintManager::THintManager(const HintSettings& settings, TimerScheduler& schedul
     m_hideTimer.SetEnabled(false);
     m_waitTimer.SetOnTimer([this](TComponent&) { WaitEnded(); });
     m_hideTimer.SetOnTimer([this](TComponent&) { HideByTime(); });
+    m_application.SetHintManager(this);
+}
+
+THintManager::~THintManager() {
+    if (m_application.HintManager() == this) {
+        m_application.SetHintManager(nullptr);
+    }
 }
 
 void THintManager::PointerMoved(const TForm& form, TPoint client) {
@@ -32,7 +41,7 @@ void THintManager::PointerMoved(const TForm& form, TPoint client) {
     if (owner == m_owner) {
         // Inside the owner a shown or spent tooltip stays as it is; a
         // pending one waits afresh.
-        if (m_phase == Phase::None || m_phase == Phase::Waiting) {
+        if (m_phase == Phase::Idle || m_phase == Phase::Waiting) {
             StartWait(m_shortPause ? m_settings.HintShortPause : m_settings.HintPause);
         }
         return;
@@ -85,12 +94,12 @@ void THintManager::WaitEnded() {
     const HintSource now = m_form != nullptr ? m_form->HintSourceAt(m_client) : HintSource{};
     if (now.owner != m_owner) {
         m_owner = now.owner;
-        m_phase = Phase::None;
+        m_phase = Phase::Idle;
         return;
     }
     const std::string_view text = ShortHint(now.hint);
     if (!m_settings.ShowHint || !m_active || text.empty()) {
-        m_phase = Phase::None;
+        m_phase = Phase::Idle;
         return;
     }
     const TPoint pointer = m_form->ClientToScreen(m_client);
@@ -125,7 +134,7 @@ void THintManager::StopTimers() {
 void THintManager::EndTooltip() {
     StopTimers();
     HideWindow();
-    m_phase = Phase::None;
+    m_phase = Phase::Idle;
     m_shortPause = false;
 }
 

@@ -5,13 +5,13 @@
 
 #include "component.h"
 #include "geometry.h"
-#include "hint_settings.h"
 #include "hint_window.h"
 #include "timer.h"
 #include "timer_scheduler.h"
 
 namespace teklo::ui {
 
+class TApplication;
 class TForm;
 
 // What ends a tooltip at once.
@@ -43,7 +43,10 @@ std::string_view ShortHint(std::string_view hint);
 // again.
 class THintManager {
   public:
-    THintManager(const HintSettings& settings, TimerScheduler& scheduler, HintWindow& window);
+    // Serves the forms of `application`, reading its tooltip settings at
+    // each use, until it is destroyed.
+    THintManager(TApplication& application, TimerScheduler& scheduler, HintWindow& window);
+    ~THintManager();
     THintManager(const THintManager&) = delete;
     THintManager& operator=(const THintManager&) = delete;
 
@@ -61,7 +64,7 @@ class THintManager {
 
   private:
     enum class Phase : std::uint8_t {
-        None,     // no tooltip pending or shown for the owner
+        Idle,     // no tooltip pending or shown for the owner
         Waiting,  // the wait for the owner's tooltip runs
         Shown,    // the owner's tooltip is up
         Done,     // the owner's tooltip hid by time
@@ -74,6 +77,7 @@ class THintManager {
     void StopTimers();
     void EndTooltip();
 
+    TApplication& m_application;
     const HintSettings& m_settings;
     HintWindow& m_window;
     TTimer m_waitTimer;
@@ -82,7 +86,7 @@ class THintManager {
     const TForm* m_form = nullptr;
     TPoint m_client;                      // the pointer's last client point on m_form
     const TComponent* m_owner = nullptr;  // owner under the pointer, nullptr for none
-    Phase m_phase = Phase::None;
+    Phase m_phase = Phase::Idle;
     bool m_windowUp = false;
     bool m_shortPause = false;  // a tooltip has shown and was not withdrawn since
     bool m_active = false;

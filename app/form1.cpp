@@ -1,0 +1,179 @@
+#include "app/form1.h"
+
+#include <string>
+
+#include "app/window_layout.h"
+#include "art/picture_streams.h"
+#include "face/clock_ticks.h"
+#include "ui/jpeg_graphic.h"
+#include "ui/scaling.h"
+
+namespace teklo::app {
+
+namespace {
+
+ui::TFont LabelFont(int height, TColor color) {
+    ui::TFont font;
+    font.Name = std::string(kLabelFontName);
+    font.Height = height;
+    font.Bold = true;
+    font.Color = color;
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
+               const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
+               const TTimeFormatSettings& settings, const art::DecodeSettings& decode,
+               int pixelsPerInch, int textHeight)
+    : ui::TForm(application, metrics, colors, "Form1"), m_clock(clock), m_settings(settings) {
+    SetCaption(std::string(kFormCaption));
+    SetLeft(kFormLeft);
+    SetTop(kFormTop);
+    SetClientWidth(kFormClientWidth);
+    SetClientHeight(kFormClientHeight);
+    SetColor(kFormColor);
+    ui::TFont windowFont;
+    windowFont.Height = kFormFontHeight;
+    SetFont(windowFont);
+    SetTextHeight(kFormTextHeight);
+    BuildControls(decode);
+    ui::ScaleToScreen(*this, pixelsPerInch, textHeight);
+    m_face.SetObserver(this);
+    BuildTimers(scheduler);
+}
+
+TForm1::~TForm1() {
+    m_face.SetObserver(nullptr);
+}
+
+void TForm1::BuildControls(const art::DecodeSettings& decode) {
+    for (const ControlRow& row : kWindowLayout) {
+        ui::TGraphicControl* control = nullptr;
+        switch (row.Kind) {
+            case ControlKind::SkinPicture: {
+                ui::TImage& image = Add<ui::TImage>(std::string(row.Name));
+                image.SetPicture(ui::TJpegGraphic::Load(art::SkinPictureStream(row.Skin), decode));
+                m_images.at(static_cast<std::size_t>(row.Skin - 1)) = &image;
+                control = &image;
+                break;
+            }
+            case ControlKind::ClosePicture: {
+                ui::TImage& image = Add<ui::TImage>(std::string(row.Name));
+                image.SetAutoSize(true);
+                image.SetPicture(ui::TJpegGraphic::Load(art::ClosePictureStream(), decode));
+                image.SetOnClick([this](ui::TComponent& sender) { Image11Click(sender); });
+                m_image11 = &image;
+                control = &image;
+                break;
+            }
+            case ControlKind::ClockLabel: {
+                ui::TLabel& label = Add<ui::TLabel>(std::string(row.Name));
+                label.SetFont(LabelFont(kClockFontHeight, m_face.TimeColor()));
+                label.SetCaption(m_face.TimeText());
+                m_label1 = &label;
+                control = &label;
+                break;
+            }
+            case ControlKind::HintLabel: {
+                ui::TLabel& label = Add<ui::TLabel>(std::string(row.Name));
+                label.SetFont(LabelFont(kHintFontHeight, clRed));
+                label.SetCaption(kHintCaption);
+                label.SetOnClick([this](ui::TComponent& sender) { Label2Click(sender); });
+                m_label2 = &label;
+                control = &label;
+                break;
+            }
+        }
+        control->SetBounds(row.Left, row.Top, row.Width, row.Height);
+        control->SetVisible(row.Visible);
+        control->SetHint(std::string(row.Hint));
+        control->SetShowHint(!row.Hint.empty());
+    }
+}
+
+void TForm1::BuildTimers(ui::TimerScheduler& scheduler) {
+    // Each timer starts when its handler is assigned, after its switch and
+    // interval; Timer3 waits switched off for the arming tick.
+    struct TimerRow {
+        const char* name;
+        bool enabled;
+        std::uint32_t interval;  // milliseconds
+        void (TForm1::*handler)(ui::TComponent&);
+    };
+    static constexpr TimerRow kTimers[] = {
+        {"Timer1", true, 1000, &TForm1::Timer1Timer},
+        {"Timer2", true, 1000, &TForm1::Timer2Timer},
+        {"Timer3", false, 1000, &TForm1::Timer3Timer},
+        {"Timer4", true, 500, &TForm1::Timer4Timer},
+    };
+    for (std::size_t i = 0; i < std::size(kTimers); ++i) {
+        const TimerRow& row = kTimers[i];
+        m_timers[i] = std::make_unique<ui::TTimer>(scheduler, row.name);
+        m_timers[i]->SetEnabled(row.enabled);
+        m_timers[i]->SetInterval(row.interval);
+        m_timers[i]->SetOnTimer(
+            [this, handler = row.handler](ui::TComponent& sender) { (this->*handler)(sender); });
+    }
+}
+
+void TForm1::FaceChanged(FaceField field) {
+    switch (field) {
+        case FaceField::TimeText:
+            m_label1->SetCaption(m_face.TimeText());
+            break;
+        case FaceField::TimeColor:
+            m_label1->SetFontColor(m_face.TimeColor());
+            break;
+        case FaceField::TimeSize:
+            m_label1->SetFontSize(m_face.TimeSize());
+            break;
+        case FaceField::TimeLeft:
+            m_label1->SetLeft(m_face.TimeLeft());
+            break;
+        case FaceField::TimeTop:
+            m_label1->SetTop(m_face.TimeTop());
+            break;
+        case FaceField::HintVisible:
+            m_label2->SetVisible(m_face.HintVisible());
+            break;
+        case FaceField::HintShowOn:
+            Timer(3).SetEnabled(m_face.HintShowOn());
+            break;
+        case FaceField::HintArmOn:
+            Timer(4).SetEnabled(m_face.HintArmOn());
+            break;
+        default: {
+            const int k = static_cast<int>(field) + 1;  // SkinVisible of skin k
+            Image(k)->SetVisible(m_face.SkinVisible(k));
+            break;
+        }
+    }
+}
+
+void TForm1::Timer1Timer(ui::TComponent&) {
+    ShowTime(m_face, m_clock, m_settings);
+}
+
+void TForm1::Timer2Timer(ui::TComponent&) {
+    HideHintTick(m_face);
+}
+
+void TForm1::Timer3Timer(ui::TComponent&) {
+    ShowHintTick(m_face);
+}
+
+void TForm1::Timer4Timer(ui::TComponent&) {
+    ArmHintTick(m_face);
+}
+
+void TForm1::Image11Click(ui::TComponent&) {
+    Close();
+}
+
+void TForm1::Label2Click(ui::TComponent&) {
+    m_face.ApplySkin(1);
+}
+
+}  // namespace teklo::app

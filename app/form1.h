@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+
+#include "art/jpeg_decoder.h"
+#include "face/clock_face.h"
+#include "face/time_format.h"
+#include "face/wall_clock.h"
+#include "ui/form.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/timer.h"
+
+namespace teklo::app {
+
+// The main window: the controls of the window layout, the four timers and
+// the clock face they show. Face changes reach the controls through the
+// binding in FaceChanged; every handler does one thing.
+class TForm1 final : public ui::TForm, private FaceObserver {
+  public:
+    // Builds the window from its layout; the timers start during the
+    // building. `textHeight` is the height of "0" in the window font on
+    // this screen, which decides the layout's scaling. Throws when a
+    // picture header cannot be read or a timer is refused.
+    TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
+           const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
+           const TTimeFormatSettings& settings, const art::DecodeSettings& decode,
+           int pixelsPerInch, int textHeight);
+    ~TForm1() override;
+
+    const TClockFace& Face() const { return m_face; }
+    TClockFace& Face() { return m_face; }
+
+    ui::TImage* Image(int k) const { return m_images.at(static_cast<std::size_t>(k - 1)); }
+    ui::TImage* Image11() const { return m_image11; }
+    ui::TLabel* Label1() const { return m_label1; }
+    ui::TLabel* Label2() const { return m_label2; }
+    ui::TTimer& Timer(int n) { return *m_timers.at(static_cast<std::size_t>(n - 1)); }
+
+    void Timer1Timer(ui::TComponent& sender);
+    void Timer2Timer(ui::TComponent& sender);
+    void Timer3Timer(ui::TComponent& sender);
+    void Timer4Timer(ui::TComponent& sender);
+    void Image11Click(ui::TComponent& sender);
+    void Label2Click(ui::TComponent& sender);
+
+  private:
+    void FaceChanged(FaceField field) override;
+    void BuildControls(const art::DecodeSettings& decode);
+    void BuildTimers(ui::TimerScheduler& scheduler);
+
+    const WallClock& m_clock;
+    const TTimeFormatSettings& m_settings;
+    TClockFace m_face;
+    std::array<ui::TImage*, kSkinCount> m_images{};
+    ui::TImage* m_image11 = nullptr;
+    ui::TLabel* m_label1 = nullptr;
+    ui::TLabel* m_label2 = nullptr;
+    std::array<std::unique_ptr<ui::TTimer>, 4> m_timers;
+};
+
+}  // namespace teklo::app

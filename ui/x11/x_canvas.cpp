@@ -1,0 +1,127 @@
+#include "ui/x11/x_canvas.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace teklo::ui::x11 {
+
+XImage* MakeServerImage(XDisplay& display, const art::PixelImage& image) {
+    Display* d = display.Get();
+    XImage* out = XCreateImage(d, display.GetVisual(), static_cast<unsigned>(display.Depth()),
+                               ZPixmap, 0, nullptr, static_cast<unsigned>(image.width),
+                               static_cast<unsigned>(image.height), 32, 0);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    out->data = static_cast<char*>(
+        std::malloc(static_cast<std::size_t>(out->bytes_per_line) * image.height));
+    if (out->data == nullptr) {
+        XDestroyImage(out);
+        return nullptr;
+    }
+    if (image.format == art::PixelFormat::Indexed8) {
+        std::vector<unsigned long> pixels;
+        pixels.reserve(image.palette.size());
+        for (const Rgb& c : image.palette) {
+            pixels.push_back(display.PixelOf(c));
+        }
+        for (int y = 0; y < image.height; ++y) {
+            const std::uint8_t* row =
+                image.pixels.data() + static_cast<std::size_t>(y) * image.Stride();
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t index = row[x];
+                XPutPixel(out, x, y, index < pixels.size() ? pixels[index] : 0);
+            }
+        }
+        return out;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            XPutPixel(out, x, y, display.PixelOf(image.At(x, y)));
+        }
+    }
+    return out;
+}
+
+Pixmap PictureCache::PixmapOf(const TPicture& picture, const art::PixelImage& image,
+                              Drawable like) {
+    if (const auto found = m_pixmaps.find(&picture); found != m_pixmaps.end()) {
+        return found->second.Get();
+    }
+    if (image.width <= 0 || image.height <= 0) {
+        return 0;
+    }
+    Display* d = m_display.Get();
+    PixmapHandle pixmap(d, XCreatePixmap(d, like, static_cast<unsigned>(image.width),
+                                         static_cast<unsigned>(image.height),
+                                         static_cast<unsigned>(m_display.Depth())));
+    XImage* server = MakeServerImage(m_display, image);
+    if (server != nullptr) {
+        GC gc = XCreateGC(d, pixmap.Get(), 0, nullptr);
+        XPutImage(d, pixmap.Get(), gc, server, 0, 0, 0, 0, static_cast<unsigned>(image.width),
+                  static_cast<unsigned>(image.height));
+        XFreeGC(d, gc);
+        XDestroyImage(server);
+    }
+    const Pixmap id = pixmap.Get();
+    m_pixmaps.emplace(&picture, std::move(pixmap));
+    return id;
+}
+
+XCanvas::XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target)
+    : m_display(display),
+      m_fonts(fonts),
+      m_pictures(pictures),
+      m_target(target),
+      m_gc(XCreateGC(display.Get(), target, 0, nullptr), {display.Get()}),
+      m_draw(XftDrawCreate(display.Get(), target, display.GetVisual(), display.GetColormap())) {}
+
+void XCanvas::FillRect(const TRect& rect, Rgb color) {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    XSetClipMask(m_display.Get(), m_gc.get(), None);
+    XSetForeground(m_display.Get(), m_gc.get(), m_display.PixelOf(color));
+    XFillRectangle(m_display.Get(), m_target, m_gc.get(), rect.Left, rect.Top,
+                   static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()));
+}
+
+void XCanvas::DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
+                          const TRect& clip) {
+    const TRect area =
+        TRect::Bounds(topLeft.X, topLeft.Y, image.width, image.height).Intersect(clip);
+    if (area.IsEmpty()) {
+        return;
+    }
+    const Pixmap source = m_pictures.PixmapOf(picture, image, m_target);
+    if (source == 0) {
+        return;
+    }
+    XSetClipMask(m_display.Get(), m_gc.get(), None);
+    XCopyArea(m_display.Get(), source, m_target, m_gc.get(), area.Left - topLeft.X,
+              area.Top - topLeft.Y, static_cast<unsigned>(area.Width()),
+              static_cast<unsigned>(area.Height()), area.Left, area.Top);
+}
+
+void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
+                       const TRect& clip) {
+    if (clip.IsEmpty() || utf8.empty() || !m_draw) {
+        return;
+    }
+    XftFont* xft = m_fonts.Open(font);
+    XRectangle r{static_cast<short>(clip.Left), static_cast<short>(clip.Top),
+                 static_cast<unsigned short>(clip.Width()),
+                 static_cast<unsigned short>(clip.Height())};
+    XftDrawSetClipRectangles(m_draw.get(), 0, 0, &r, 1);
+    XRenderColor render{static_cast<unsigned short>(color.r * 257),
+                        static_cast<unsigned short>(color.g * 257),
+                        static_cast<unsigned short>(color.b * 257), 0xFFFF};
+    XftColor xftColor{};
+    XftColorAllocValue(m_display.Get(), m_display.GetVisual(), m_display.GetColormap(), &render,
+                       &xftColor);
+    XftDrawStringUtf8(m_draw.get(), &xftColor, xft, topLeft.X, topLeft.Y + xft->ascent,
+                      reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
+    XftColorFree(m_display.Get(), m_display.GetVisual(), m_display.GetColormap(), &xftColor);
+}
+
+}  // namespace teklo::ui::x11

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+
+#include "ui/canvas.h"
+#include "ui/x11/x_display.h"
+#include "ui/x11/x_handles.h"
+#include "ui/x11/xft_fonts.h"
+
+namespace teklo::ui::x11 {
+
+// The pictures' server-side copies: each picture's pixels are sent once, at
+// its first draw, into a pixmap that every later draw copies from.
+class PictureCache {
+  public:
+    explicit PictureCache(XDisplay& display) : m_display(display) {}
+
+    Pixmap PixmapOf(const TPicture& picture, const art::PixelImage& image, Drawable like);
+    std::size_t Uploads() const { return m_pixmaps.size(); }
+
+  private:
+    XDisplay& m_display;
+    std::map<const TPicture*, PixmapHandle> m_pixmaps;
+};
+
+// A canvas over an off-screen pixmap of the window's depth. A repaint is
+// composed here and then copied to the window in one step, so nothing
+// half-drawn is ever seen.
+class XCanvas final : public Canvas {
+  public:
+    XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target);
+
+    void FillRect(const TRect& rect, Rgb color) override;
+    void DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
+                     const TRect& clip) override;
+    void DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
+                  const TRect& clip) override;
+
+  private:
+    XDisplay& m_display;
+    XftFonts& m_fonts;
+    PictureCache& m_pictures;
+    Drawable m_target;
+    GcHandle m_gc;
+    XftDrawHandle m_draw;
+};
+
+// An XImage in the server's format made from a decoded picture, converted
+// to the visual's pixel values.
+XImage* MakeServerImage(XDisplay& display, const art::PixelImage& image);
+
+}  // namespace teklo::ui::x11

@@ -1,0 +1,181 @@
+#include "ui/x11/x_display.h"
+
+#include <X11/Xresource.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/exceptions.h"
+
+namespace teklo::ui::x11 {
+
+ChannelShift ShiftOf(unsigned long mask) {
+    ChannelShift s;
+    if (mask == 0) {
+        return s;
+    }
+    int low = 0;
+    while (((mask >> low) & 1) == 0) {
+        ++low;
+    }
+    int bits = 0;
+    while (((mask >> (low + bits)) & 1) != 0) {
+        ++bits;
+    }
+    s.bits = bits;
+    s.shift = low + bits - 8;  // negative: shift right
+    return s;
+}
+
+namespace {
+
+int ReadPixelsPerInch(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (resources == nullptr) {
+        return 96;
+    }
+    XrmInitialize();
+    const XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) {
+        return 96;
+    }
+    int dpi = 96;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+        const double read = std::strtod(value.addr, nullptr);
+        if (read >= 24 && read <= 960) {
+            dpi = static_cast<int>(read + 0.5);
+        }
+    }
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+// Protocol errors come from requests on windows that went away (a window
+// manager ending, a tooltip hidden twice); none of them is worth ending
+// the program for.
+int IgnoreProtocolError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Xlib cannot go on once the connection is gone; the program ends with a
+// clear word instead of Xlib's own message.
+int LostConnection(Display*) {
+    std::fputs("teklo: the connection to the X server was lost\n", stderr);
+    std::exit(1);
+}
+
+}  // namespace
+
+XDisplay::XDisplay() {
+    XSetErrorHandler(IgnoreProtocolError);
+    XSetIOErrorHandler(LostConnection);
+    m_display.reset(XOpenDisplay(nullptr));
+    if (!m_display) {
+        const char* name = std::getenv("DISPLAY");
+        throw Exception(std::string("Cannot open the X display \"") +
+                        (name != nullptr ? name : "") + "\"");
+    }
+    m_screen = DefaultScreen(Get());
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(DefaultVisual(Get(), m_screen));
+    int count = 0;
+    XMemory<XVisualInfo> infos(XGetVisualInfo(Get(), VisualIDMask, &wanted, &count));
+    if (!infos || count < 1) {
+        throw Exception("The X display has no usable visual");
+    }
+    m_visual = infos.get()[0];
+    m_colormap = DefaultColormap(Get(), m_screen);
+
+    // Pictures come in the server's own 32-bit layout where it has one; a
+    // 16-bit or 24-bit-packed visual takes them as Bgrx and converts.
+    art::PixelFormat format = art::PixelFormat::Bgrx;
+    if (IsTrueColor()) {
+        if (const auto exact = art::FormatForVisual(static_cast<std::uint32_t>(m_visual.red_mask),
+                                                    static_cast<std::uint32_t>(m_visual.green_mask),
+                                                    static_cast<std::uint32_t>(m_visual.blue_mask),
+                                                    ImageByteOrder(Get()) == MSBFirst)) {
+            format = *exact;
+        }
+    }
+    const int depth = IsTrueColor() ? m_visual.depth : std::min(m_visual.depth, 8);
+    m_decode = art::SettingsForDisplay(depth, format);
+    m_pixelsPerInch = ReadPixelsPerInch(Get());
+}
+
+Atom XDisplay::Intern(const char* name) {
+    const auto found = m_atoms.find(name);
+    if (found != m_atoms.end()) {
+        return found->second;
+    }
+    const Atom atom = XInternAtom(Get(), name, False);
+    m_atoms.emplace(name, atom);
+    return atom;
+}
+
+unsigned long XDisplay::TrueColorPixel(Rgb color) const {
+    auto place = [](std::uint8_t value, unsigned long mask) {
+        const ChannelShift s = ShiftOf(mask);
+        const unsigned long v = value;
+        return (s.shift >= 0 ? v << s.shift : v >> -s.shift) & mask;
+    };
+    return place(color.r, m_visual.red_mask) | place(color.g, m_visual.green_mask) |
+           place(color.b, m_visual.blue_mask);
+}
+
+void XDisplay::MoveToPrivateColormap() {
+    m_privateColormap = ColormapHandle(Get(), XCopyColormapAndFree(Get(), m_colormap));
+    m_colormap = m_privateColormap.Get();
+}
+
+unsigned long XDisplay::PixelOf(Rgb color) {
+    if (IsTrueColor()) {
+        return TrueColorPixel(color);
+    }
+    const std::uint32_t key = std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
+    const auto found = m_allocated.find(key);
+    if (found != m_allocated.end()) {
+        return found->second;
+    }
+    XColor wanted{};
+    wanted.red = static_cast<unsigned short>(color.r * 257);
+    wanted.green = static_cast<unsigned short>(color.g * 257);
+    wanted.blue = static_cast<unsigned short>(color.b * 257);
+    wanted.flags = DoRed | DoGreen | DoBlue;
+    if (XAllocColor(Get(), m_colormap, &wanted) == 0 && !m_privateColormap) {
+        MoveToPrivateColormap();
+        XAllocColor(Get(), m_colormap, &wanted);
+    }
+    m_allocated.emplace(key, wanted.pixel);
+    return wanted.pixel;
+}
+
+TRect XDisplay::MonitorAt(TPoint point) const {
+    const TRect screen{0, 0, DisplayWidth(Get(), m_screen), DisplayHeight(Get(), m_screen)};
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XRRQueryExtension(Get(), &eventBase, &errorBase)) {
+        return screen;
+    }
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(Get(), Root(), True, &count);
+    if (monitors == nullptr) {
+        return screen;
+    }
+    TRect result = screen;
+    for (int i = 0; i < count; ++i) {
+        const TRect bounds =
+            TRect::Bounds(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
+        if (bounds.Contains(point)) {
+            result = bounds;
+            break;
+        }
+    }
+    XRRFreeMonitors(monitors);
+    return result;
+}
+
+}  // namespace teklo::ui::x11

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "art/jpeg_decoder.h"
+#include "art/pixel_image.h"
+#include "face/color.h"
+#include "ui/geometry.h"
+#include "ui/x11/x_handles.h"
+
+namespace teklo::ui::x11 {
+
+// The connection to the X server with what the backend reads of it once:
+// the default visual and its pixel format, the resolution, the atoms it
+// names, and the colours it has allocated.
+class XDisplay {
+  public:
+    // Opens the display named by DISPLAY; throws Exception when there is none.
+    XDisplay();
+
+    Display* Get() const { return m_display.get(); }
+    int Screen() const { return m_screen; }
+    Window Root() const { return RootWindow(Get(), m_screen); }
+    Visual* GetVisual() const { return m_visual.visual; }
+    int Depth() const { return m_visual.depth; }
+    const XVisualInfo& VisualInfo() const { return m_visual; }
+    bool IsTrueColor() const { return m_visual.c_class == TrueColor; }
+    Colormap GetColormap() const { return m_colormap; }
+
+    // What decoded pictures must look like for this visual.
+    const art::DecodeSettings& DecodeSettings() const { return m_decode; }
+
+    // Pixels per inch from the Xft.dpi resource, else 96.
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+
+    Atom Intern(const char* name);
+
+    // The pixel value of a colour in the window colormap. On a palette
+    // visual the colour is allocated once and kept; when the shared
+    // colormap is full the display moves to a private one.
+    unsigned long PixelOf(Rgb color);
+
+    // The bounds of the monitor that holds `point` (screen pixels), from
+    // XRandR; the whole screen when XRandR is missing or no monitor holds it.
+    TRect MonitorAt(TPoint point) const;
+
+    // Flushes requests and answers whether the connection is still alive.
+    void Flush() { XFlush(Get()); }
+
+  private:
+    unsigned long TrueColorPixel(Rgb color) const;
+    void MoveToPrivateColormap();
+
+    DisplayHandle m_display;
+    int m_screen = 0;
+    XVisualInfo m_visual{};
+    Colormap m_colormap = 0;
+    ColormapHandle m_privateColormap;
+    art::DecodeSettings m_decode;
+    int m_pixelsPerInch = 96;
+    std::map<std::string, Atom> m_atoms;
+    std::map<std::uint32_t, unsigned long> m_allocated;  // 0xRRGGBB -> pixel, palette visuals
+};
+
+// The shift that brings the top bit of an 8-bit channel to the top of
+// `mask`, and the mask's width in bits.
+struct ChannelShift {
+    int shift = 0;
+    int bits = 0;
+};
+ChannelShift ShiftOf(unsigned long mask);
+
+}  // namespace teklo::ui::x11

@@ -1,0 +1,177 @@
+#include "ui/x11/x_message_box.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "ui/x11/x_host.h"
+#include "ui/x11/x_properties.h"
+
+namespace teklo::ui::x11 {
+
+namespace {
+
+constexpr int kMargin = 12;        // pixels around the text
+constexpr int kButtonWidth = 75;   // pixels
+constexpr int kButtonHeight = 23;  // pixels
+constexpr int kMinWidth = 180;     // pixels
+constexpr Rgb kFace{240, 240, 240};
+constexpr Rgb kShadow{160, 160, 160};
+constexpr Rgb kText{0, 0, 0};
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        lines.emplace_back(text.substr(from, end - from));
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        from = end + 1;
+    }
+}
+
+}  // namespace
+
+TRect XMessageBox::ButtonRect() const {
+    return TRect::Bounds((m_size.Width - kButtonWidth) / 2, m_size.Height - kMargin - kButtonHeight,
+                         kButtonWidth, kButtonHeight);
+}
+
+void XMessageBox::ShowError(std::string_view caption, std::string_view message) {
+    XDisplay& display = m_host.Display();
+    Display* d = display.Get();
+    const TFont& font = m_host.DialogFont();
+    m_lines = SplitLines(message);
+    int textWidth = 0;
+    for (const std::string& line : m_lines) {
+        textWidth = std::max(textWidth, TextWidth(line, font, m_host.Fonts()));
+    }
+    const int lineHeight = m_host.Fonts().LineHeight(font);
+    m_size = {std::max(kMinWidth, textWidth + 2 * kMargin),
+              kMargin + static_cast<int>(m_lines.size()) * lineHeight + kMargin + kButtonHeight +
+                  kMargin};
+    const TRect monitor = display.MonitorAt(m_host.MainWindowOrigin());
+    const int x = monitor.Left + (monitor.Width() - m_size.Width) / 2;
+    const int y = monitor.Top + (monitor.Height() - m_size.Height) / 2;
+
+    XSetWindowAttributes attributes{};
+    attributes.colormap = display.GetColormap();
+    attributes.background_pixel = display.PixelOf(kFace);
+    attributes.border_pixel = 0;
+    attributes.event_mask =
+        ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask;
+    m_window = WindowHandle(
+        d, XCreateWindow(d, display.Root(), x, y, static_cast<unsigned>(m_size.Width),
+                         static_cast<unsigned>(m_size.Height), 0, display.Depth(), InputOutput,
+                         display.GetVisual(),
+                         CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes));
+    const Window window = m_window.Get();
+    SetTextProperty(display, window, XA_WM_NAME, caption);
+    SetUtf8Property(display, window, "_NET_WM_NAME", caption);
+    XClassHint classHint{const_cast<char*>("teklo"), const_cast<char*>("Teklo")};
+    XSetClassHint(d, window, &classHint);
+    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
+    SetAtoms(display, window, "_NET_WM_STATE", {"_NET_WM_STATE_MODAL"});
+    if (const Window owner = m_host.MainWindowId()) {
+        XSetTransientForHint(d, window, owner);
+    }
+    XSizeHints size{};
+    size.flags = PPosition | PMinSize | PMaxSize;
+    size.x = x;
+    size.y = y;
+    size.min_width = size.max_width = m_size.Width;
+    size.min_height = size.max_height = m_size.Height;
+    XSetWMNormalHints(d, window, &size);
+    Atom protocols[] = {display.Intern("WM_DELETE_WINDOW")};
+    XSetWMProtocols(d, window, protocols, 1);
+
+    m_closed = false;
+    m_pressedOnButton = false;
+    m_host.Loop().Register(window, *this);
+    m_host.EnterModal();
+    XMapRaised(d, window);
+    m_host.Loop().RunUntil([this] { return m_closed; });
+    m_host.LeaveModal();
+    m_host.Loop().Unregister(window);
+    m_window.Reset();
+    XFlush(d);
+}
+
+void XMessageBox::Draw() {
+    if (!m_window) {
+        return;
+    }
+    XDisplay& display = m_host.Display();
+    PixmapHandle back(display.Get(), XCreatePixmap(display.Get(), m_window.Get(),
+                                                   static_cast<unsigned>(m_size.Width),
+                                                   static_cast<unsigned>(m_size.Height),
+                                                   static_cast<unsigned>(display.Depth())));
+    XCanvas canvas(display, m_host.Fonts(), m_host.Pictures(), back.Get());
+    const TRect all{0, 0, m_size.Width, m_size.Height};
+    canvas.FillRect(all, kFace);
+    const TFont& font = m_host.DialogFont();
+    const int lineHeight = m_host.Fonts().LineHeight(font);
+    int y = kMargin;
+    for (const std::string& line : m_lines) {
+        ForEachTabRun(line, font, m_host.Fonts(), [&](int x, std::string_view run) {
+            canvas.DrawText({kMargin + x, y}, run, font, kText, all);
+        });
+        y += lineHeight;
+    }
+    const TRect button = ButtonRect();
+    canvas.FillRect(button, kShadow);
+    canvas.FillRect({button.Left + 1, button.Top + 1, button.Right - 1, button.Bottom - 1}, kFace);
+    const std::string_view ok = "OK";
+    const int okWidth = TextWidth(ok, font, m_host.Fonts());
+    canvas.DrawText({button.Left + (button.Width() - okWidth) / 2,
+                     button.Top + (button.Height() - lineHeight) / 2},
+                    ok, font, kText, button);
+    XCopyArea(display.Get(), back.Get(), m_window.Get(), DefaultGC(display.Get(), display.Screen()),
+              0, 0, static_cast<unsigned>(m_size.Width), static_cast<unsigned>(m_size.Height), 0,
+              0);
+}
+
+void XMessageBox::HandleEvent(const XEvent& event) {
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) {
+                Draw();
+            }
+            break;
+        case ButtonPress:
+            m_pressedOnButton = event.xbutton.button == Button1 &&
+                                ButtonRect().Contains(TPoint{event.xbutton.x, event.xbutton.y});
+            break;
+        case ButtonRelease:
+            if (event.xbutton.button == Button1 && m_pressedOnButton &&
+                ButtonRect().Contains(TPoint{event.xbutton.x, event.xbutton.y})) {
+                m_closed = true;
+            }
+            m_pressedOnButton = false;
+            break;
+        case KeyPress: {
+            XKeyEvent key = event.xkey;
+            const KeySym keysym = XLookupKeysym(&key, 0);
+            if (keysym == XK_Return || keysym == XK_KP_Enter || keysym == XK_Escape ||
+                keysym == XK_space) {
+                m_closed = true;
+            }
+            break;
+        }
+        case ClientMessage:
+            if (static_cast<Atom>(event.xclient.data.l[0]) ==
+                m_host.Display().Intern("WM_DELETE_WINDOW")) {
+                m_closed = true;
+            }
+            break;
+        case MapNotify:
+            XSetInputFocus(m_host.Display().Get(), m_window.Get(), RevertToParent, CurrentTime);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace teklo::ui::x11
