@@ -36,8 +36,8 @@ class TApplication final : public ErrorReporter {
 
     HintSettings& Hints() { return m_hints; }
     const HintSettings& Hints() const { return m_hints; }
-    // The tooltip logic the forms hand their input to; none in a program
-    // without tooltips.
+    // The tooltip logic the forms hand their input to; a THintManager sets
+    // itself here for its lifetime. None in a program without tooltips.
     THintManager* HintManager() const { return m_hintManager; }
     void SetHintManager(THintManager* manager) { m_hintManager = manager; }
 

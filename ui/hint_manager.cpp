@@ -9,8 +9,7 @@ std::string_view ShortHint(std::string_view hint) {
     return hint.substr(0, hint.find('|'));
 }
 
-THintManager::THintManager(TApplication& application, TimerScheduler& scheduler,
-                           HintWindow& window)
+THintManager::THintManager(TApplication& application, TimerScheduler& scheduler, HintWindow& window)
     : m_application(application),
       m_settings(application.Hints()),
       m_window(window),

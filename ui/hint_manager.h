@@ -5,6 +5,7 @@
 
 #include "component.h"
 #include "geometry.h"
+#include "hint_settings.h"
 #include "hint_window.h"
 #include "timer.h"
 #include "timer_scheduler.h"

@@ -1,0 +1,257 @@
+#include "ui/hint_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/ui/ui_fakes.h"
+#include "ui/virtual_scheduler.h"
+
+namespace teklo::ui {
+namespace {
+
+// Records what the tooltip window was told, with the virtual moment.
+class RecordingHintWindow final : public HintWindow {
+  public:
+    explicit RecordingHintWindow(const VirtualScheduler& clock) : m_clock(clock) {}
+    void Show(std::string_view text, TPoint at) override {
+        log.push_back(std::to_string(m_clock.Now()) + " show " + std::string(text) + " at " +
+                      std::to_string(at.X) + "," + std::to_string(at.Y));
+    }
+    void Hide() override { log.push_back(std::to_string(m_clock.Now()) + " hide"); }
+    std::vector<std::string> log;
+
+  private:
+    const VirtualScheduler& m_clock;
+};
+
+using Log = std::vector<std::string>;
+
+constexpr TPoint kOnSkin{60, 100};
+constexpr TPoint kOnClose{115, 9};
+constexpr TPoint kOnMenu{5, 5};
+constexpr TPoint kOnTime{30, 40};
+constexpr TPoint kOnStrip{129, 60};
+
+// The layers on a window whose client area starts at 38, 436 on the
+// screen, with the program active.
+class HintManagerTest : public ::testing::Test, protected testing::LayeredForm {
+  protected:
+    HintManagerTest() {
+        form.SetClientOrigin({38, 436});
+        hints.SetActive(true);
+    }
+    // Moves the pointer to `p` at the virtual moment `t`.
+    void MoveAt(std::uint64_t t, TPoint p) {
+        scheduler.AdvanceTo(t);
+        form.MouseMove(p);
+    }
+
+    VirtualScheduler scheduler{&app};
+    RecordingHintWindow window{scheduler};
+    THintManager hints{app, scheduler, window};
+};
+
+const std::string kSkinAt60_100 = " show Програма має контекстне меню скінів at 98,556";
+const std::string kCloseAt115_9 = " show Закрити at 153,465";
+
+TEST_F(HintManagerTest, RestingHalfASecondShowsJustBelowThePointer) {
+    MoveAt(0, kOnSkin);
+    scheduler.AdvanceTo(499);
+    EXPECT_TRUE(window.log.empty());
+    scheduler.AdvanceTo(500);
+    EXPECT_EQ(window.log, (Log{"500" + kSkinAt60_100}));
+    EXPECT_TRUE(hints.Showing());
+}
+
+TEST_F(HintManagerTest, EachOwnerShowsItsOwnHint) {
+    MoveAt(0, kOnClose);
+    MoveAt(1000, kOnTime);  // no owner: ends the first tooltip
+    MoveAt(1100, kOnMenu);
+    scheduler.AdvanceTo(2000);
+    EXPECT_EQ(window.log, (Log{"500" + kCloseAt115_9, "1000 hide",
+                               "1600 show Контекстне меню скінів at 43,461"}));
+}
+
+TEST_F(HintManagerTest, EveryMoveBeforeThePauseStartsTheWaitAgain) {
+    MoveAt(0, kOnSkin);
+    MoveAt(300, {61, 100});
+    MoveAt(799, kOnSkin);
+    scheduler.AdvanceTo(1298);
+    EXPECT_TRUE(window.log.empty());
+    scheduler.AdvanceTo(1299);
+    EXPECT_EQ(window.log, (Log{"1299" + kSkinAt60_100}));
+}
+
+TEST_F(HintManagerTest, HidesAfterTwoAndAHalfSecondsAndStaysAwayOnTheSameControl) {
+    MoveAt(0, kOnSkin);
+    MoveAt(1000, {70, 90});  // moving inside changes nothing
+    MoveAt(2999, {80, 90});
+    scheduler.AdvanceTo(3000);
+    for (std::uint64_t t = 3100; t < 9000; t += 400) {
+        MoveAt(t, {static_cast<int>(t % 100), 110});
+    }
+    scheduler.AdvanceTo(12000);
+    EXPECT_EQ(window.log, (Log{"500" + kSkinAt60_100, "3000 hide"}));
+}
+
+TEST_F(HintManagerTest, StraightOnToAnotherOwnerShowsAtOnce) {
+    MoveAt(0, kOnSkin);
+    MoveAt(800, kOnClose);
+    EXPECT_EQ(window.log, (Log{"500" + kSkinAt60_100, "800 hide", "800" + kCloseAt115_9}));
+    // Its own hide time counts from its showing.
+    scheduler.AdvanceTo(3300);
+    EXPECT_EQ(window.log.back(), "3300 hide");
+}
+
+TEST_F(HintManagerTest, AfterHidingByTimeTheNextOwnerStillShowsAtOnce) {
+    MoveAt(0, kOnSkin);
+    MoveAt(4000, kOnClose);
+    EXPECT_EQ(window.log, (Log{"500" + kSkinAt60_100, "3000 hide", "4000" + kCloseAt115_9}));
+}
+
+TEST_F(HintManagerTest, ThroughAPointWithoutAnOwnerTheNextWaitsAgain) {
+    MoveAt(0, kOnSkin);
+    MoveAt(800, kOnTime);
+    MoveAt(900, kOnClose);
+    scheduler.AdvanceTo(1399);
+    EXPECT_EQ(window.log, (Log{"500" + kSkinAt60_100, "800 hide"}));
+    scheduler.AdvanceTo(1400);
+    EXPECT_EQ(window.log.back(), "1400" + kCloseAt115_9);
+}
+
+TEST_F(HintManagerTest, PointsWithoutAnOwnerNeverShow) {
+    MoveAt(0, kOnTime);
+    MoveAt(3000, kOnStrip);
+    scheduler.AdvanceTo(9000);
+    EXPECT_TRUE(window.log.empty());
+}
+
+TEST_F(HintManagerTest, ABackgroundProgramShowsNothingUntilActiveAndMovedAgain) {
+    hints.SetActive(false);
+    MoveAt(0, kOnSkin);
+    scheduler.AdvanceTo(3000);
+    EXPECT_TRUE(window.log.empty());
+    hints.SetActive(true);
+    scheduler.AdvanceTo(4000);
+    EXPECT_TRUE(window.log.empty());
+    MoveAt(4000, kOnSkin);
+    scheduler.AdvanceTo(4500);
+    EXPECT_EQ(window.log, (Log{"4500" + kSkinAt60_100}));
+}
+
+TEST_F(HintManagerTest, AWaitEndingOffItsOwnerShowsNothing) {
+    MoveAt(0, kOnMenu);
+    scheduler.AdvanceTo(200);
+    menu.SetVisible(false);  // the picture beneath now owns the point
+    scheduler.AdvanceTo(3000);
+    EXPECT_TRUE(window.log.empty());
+    MoveAt(3000, kOnMenu);
+    scheduler.AdvanceTo(3500);
+    EXPECT_EQ(window.log, (Log{"3500 show Програма має контекстне меню скінів at 43,461"}));
+}
+
+TEST_F(HintManagerTest, TheTextEndsAtTheFirstBar) {
+    close.SetHint("Закрити|Закриває програму");
+    MoveAt(0, kOnClose);
+    scheduler.AdvanceTo(500);
+    EXPECT_EQ(window.log, (Log{"500" + kCloseAt115_9}));
+    EXPECT_EQ(ShortHint("a|b|c"), "a");
+    EXPECT_EQ(ShortHint("|b"), "");
+}
+
+TEST_F(HintManagerTest, TooltipsOffForTheProgramShowNothing) {
+    app.Hints().ShowHint = false;
+    MoveAt(0, kOnSkin);
+    scheduler.AdvanceTo(3000);
+    EXPECT_TRUE(window.log.empty());
+}
+
+TEST_F(HintManagerTest, ThePausesAreReadFromTheApplication) {
+    app.Hints().HintPause = 200;
+    app.Hints().HintShortPause = 50;
+    app.Hints().HintHidePause = 1000;
+    MoveAt(0, kOnSkin);
+    MoveAt(400, kOnClose);
+    scheduler.AdvanceTo(2000);
+    EXPECT_EQ(window.log,
+              (Log{"200" + kSkinAt60_100, "400 hide", "450" + kCloseAt115_9, "1450 hide"}));
+}
+
+struct WithdrawalCase {
+    const char* name;
+    std::function<void(TForm&, THintManager&)> withdraw;
+};
+
+void PrintTo(const WithdrawalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HintWithdrawalTest : public HintManagerTest,
+                           public ::testing::WithParamInterface<WithdrawalCase> {};
+
+// Each cause ends a shown tooltip at once; back on the same control or on
+// to another, the next tooltip waits the full pause.
+TEST_P(HintWithdrawalTest, EndsTheTooltipAndTheNextWaitsTheFullPause) {
+    MoveAt(0, kOnSkin);
+    scheduler.AdvanceTo(1000);
+    GetParam().withdraw(form, hints);
+    hints.SetActive(true);
+    EXPECT_EQ(window.log, (Log{"500" + kSkinAt60_100, "1000 hide"}));
+    EXPECT_FALSE(hints.Showing());
+    scheduler.AdvanceTo(5000);
+    EXPECT_EQ(window.log.size(), 2u) << "came back without a move";
+
+    MoveAt(5000, kOnSkin);
+    scheduler.AdvanceTo(5500);
+    EXPECT_EQ(window.log.back(), "5500" + kSkinAt60_100);
+    scheduler.AdvanceTo(5600);
+    GetParam().withdraw(form, hints);
+    hints.SetActive(true);
+    MoveAt(6000, kOnClose);
+    scheduler.AdvanceTo(6499);
+    EXPECT_EQ(window.log.back(), "5600 hide");
+    scheduler.AdvanceTo(6500);
+    EXPECT_EQ(window.log.back(), "6500" + kCloseAt115_9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, HintWithdrawalTest,
+    ::testing::Values(
+        WithdrawalCase{"KeyPress", [](TForm& f, THintManager&) { f.KeyDown(114); }},
+        WithdrawalCase{"KeyRelease", [](TForm& f, THintManager&) { f.KeyUp(114); }},
+        WithdrawalCase{
+            "ButtonPress",
+            [](TForm& f, THintManager&) { f.MouseDown(TMouseButton::mbRight, kOnSkin); }},
+        WithdrawalCase{"ButtonRelease",
+                       [](TForm& f, THintManager&) { f.MouseUp(TMouseButton::mbLeft, kOnSkin); }},
+        WithdrawalCase{"Wheel", [](TForm& f, THintManager&) { f.MouseWheel(); }},
+        WithdrawalCase{"MenuCommand",
+                       [](TForm&, THintManager& h) { h.Withdraw(HintWithdrawal::MenuCommand); }},
+        WithdrawalCase{"CaptionBarOrFrame",
+                       [](TForm&, THintManager& h) { h.Withdraw(HintWithdrawal::NonClientArea); }},
+        WithdrawalCase{"LeavingTheWindows", [](TForm& f, THintManager&) { f.MouseLeave(); }},
+        WithdrawalCase{"Deactivation", [](TForm&, THintManager& h) { h.SetActive(false); }}),
+    [](const ::testing::TestParamInfo<WithdrawalCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(HintManagerTest, AFormThatGoesAwayIsForgotten) {
+    {
+        TForm other{app, metrics, colors, "Form2"};
+        other.SetClientWidth(50);
+        other.SetClientHeight(50);
+        other.SetShowHint(true);
+        other.SetHint("Form2");
+        other.MouseMove({10, 10});
+    }
+    scheduler.AdvanceTo(2000);
+    EXPECT_TRUE(window.log.empty());
+}
+
+}  // namespace
+}  // namespace teklo::ui
