@@ -1,5 +1,7 @@
 #include "locale_time_format.h"
 
+#include "locale_files.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -237,13 +239,7 @@ LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
 }
 
 std::string UserTimeLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return "C";
+    return ResolveTimeLocaleName(DefaultLocaleFiles());
 }
 
 TTimeFormatSettings ReadTimeFormatSettings() {

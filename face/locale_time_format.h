@@ -42,8 +42,8 @@ void ReadHourValues(std::string_view format, LocaleTimeValues& values);
 // character set. A locale that cannot be loaded supplies nothing.
 LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName);
 
-// The name of the locale that governs LC_TIME: the first non-empty of
-// LC_ALL, LC_TIME and LANG, else "C".
+// The name of the locale that governs LC_TIME for this user (see
+// ResolveTimeLocaleName).
 std::string UserTimeLocaleName();
 
 // The settings of the user's LC_TIME locale.

@@ -188,10 +188,11 @@ TEST(BuildTimeFormatSettings, DesignatorsAreCutTo255Characters) {
     EXPECT_EQ(BuildTimeFormatSettings({.AmText = "", .PmText = ""}).AmText, "");
 }
 
-TEST(ReadTimeFormatSettings, FollowsLcAllThenLcTimeThenLang) {
+// The environment's LC_ALL and LC_TIME win over every file, so this holds
+// whatever the machine's locale files say.
+TEST(ReadTimeFormatSettings, FollowsLcAllThenLcTime) {
     EnvGuard all("LC_ALL", nullptr);
-    EnvGuard time("LC_TIME", nullptr);
-    EnvGuard lang("LANG", "am_ET");
+    EnvGuard time("LC_TIME", "am_ET");
     EXPECT_EQ(ReadTimeFormatSettings().Pattern, "h:mm:ss AMPM");
     EXPECT_EQ(ReadTimeFormatSettings().AmText, "ጡዋት");
     time.Set("ta_IN");
@@ -200,9 +201,6 @@ TEST(ReadTimeFormatSettings, FollowsLcAllThenLcTimeThenLang) {
     EXPECT_EQ(ReadTimeFormatSettings().Pattern, "hh:mm:ss");
     all.Set("");
     EXPECT_EQ(UserTimeLocaleName(), "ta_IN");
-    time.Set(nullptr);
-    lang.Set(nullptr);
-    EXPECT_EQ(UserTimeLocaleName(), "C");
 }
 
 }  // namespace
