@@ -26,16 +26,14 @@ XHost::XHost(TApplication& application, const SystemColors& colors)
       m_hintFont(SmallUiFont()),
       m_hintWindow(*this),
       m_messageBox(*this),
-      m_hints(application.Hints(), m_loop, m_hintWindow) {
+      m_hints(application, m_loop, m_hintWindow) {
     m_hintFont.Height = MulDiv(m_hintFont.Height, m_display.PixelsPerInch(), 96);
-    application.SetHintManager(&m_hints);
     application.SetMessageBox(&m_messageBox);
     m_loop.SetIdle([this] { PaintAll(); });
 }
 
 XHost::~XHost() {
     m_application.SetMessageBox(nullptr);
-    m_application.SetHintManager(nullptr);
 }
 
 XFormWindow& XHost::WindowOf(TForm& form) {
