@@ -23,6 +23,14 @@ ui::TFont LabelFont(int height, TColor color) {
 
 }  // namespace
 
+std::vector<Rgb> TextColors(const SystemColors& colors) {
+    std::vector<Rgb> out{ResolveTextColor(clRed, colors)};
+    for (const TSkin& skin : Skins) {
+        out.push_back(ResolveTextColor(skin.TimeColor, colors));
+    }
+    return out;
+}
+
 TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
                const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
                const TTimeFormatSettings& settings, const art::DecodeSettings& decode,

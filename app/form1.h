@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "art/jpeg_decoder.h"
 #include "face/clock_face.h"
@@ -12,6 +13,9 @@
 #include "ui/timer.h"
 
 namespace teklo::app {
+
+// The colours the window draws text in, for a palette screen to keep.
+std::vector<Rgb> TextColors(const SystemColors& colors);
 
 // The main window: the controls of the window layout, the four timers and
 // the clock face they show. Face changes reach the controls through the

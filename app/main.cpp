@@ -6,6 +6,7 @@
 #include "app/window_layout.h"
 #include "art/icon_reader.h"
 #include "art/picture_streams.h"
+#include "face/locale_files.h"
 #include "face/locale_time_format.h"
 #include "ui/application.h"
 #include "ui/scaling.h"
@@ -40,8 +41,9 @@ int main() {
         return 1;
     }
 
+    host->ReserveColors(app::TextColors(colors));
     const LocalWallClock clock;
-    const TTimeFormatSettings settings = ReadTimeFormatSettings();
+    TTimeFormatSettings settings = ReadTimeFormatSettings();
     std::unique_ptr<app::TForm1> form;
     try {
         const int ppi = host->Display().PixelsPerInch();
@@ -56,6 +58,11 @@ int main() {
         application.ReportError(error.what());
         return 1;
     }
+    // A new regional format shows from the next clock tick on.
+    const LocaleFiles localeFiles = DefaultLocaleFiles();
+    std::vector<std::string> watched{localeFiles.user};
+    watched.insert(watched.end(), localeFiles.system.begin(), localeFiles.system.end());
+    host->WatchRegionalSettings(watched, [&settings] { settings = ReadTimeFormatSettings(); });
     application.Run(*host);
     return 0;
 }

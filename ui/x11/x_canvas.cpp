@@ -116,12 +116,13 @@ void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font,
     XRenderColor render{static_cast<unsigned short>(color.r * 257),
                         static_cast<unsigned short>(color.g * 257),
                         static_cast<unsigned short>(color.b * 257), 0xFFFF};
+    // The pixel comes from the display's own allocation, which on a palette
+    // screen whose colormap is full takes the nearest colour there is.
     XftColor xftColor{};
-    XftColorAllocValue(m_display.Get(), m_display.GetVisual(), m_display.GetColormap(), &render,
-                       &xftColor);
+    xftColor.pixel = m_display.PixelOf(color);
+    xftColor.color = render;
     XftDrawStringUtf8(m_draw.get(), &xftColor, xft, topLeft.X, topLeft.Y + xft->ascent,
                       reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
-    XftColorFree(m_display.Get(), m_display.GetVisual(), m_display.GetColormap(), &xftColor);
 }
 
 }  // namespace teklo::ui::x11

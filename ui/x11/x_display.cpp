@@ -1,11 +1,13 @@
 #include "ui/x11/x_display.h"
 
+#include <X11/Xcms.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "ui/exceptions.h"
 
@@ -104,6 +106,13 @@ XDisplay::XDisplay() {
     const int depth = IsTrueColor() ? m_visual.depth : std::min(m_visual.depth, 8);
     m_decode = art::SettingsForDisplay(depth, format);
     m_pixelsPerInch = ReadPixelsPerInch(Get());
+    if (!IsTrueColor()) {
+        // XCopyColormapAndFree sets up Xlib's colour management on its first
+        // use while it holds the display lock, and that set-up takes the
+        // lock again: with Xlib's threads on, the program would hang. Set it
+        // up now, outside the lock.
+        XcmsDefaultCCC(Get(), m_screen);
+    }
 }
 
 Atom XDisplay::Intern(const char* name) {
@@ -145,12 +154,40 @@ unsigned long XDisplay::PixelOf(Rgb color) {
     wanted.green = static_cast<unsigned short>(color.g * 257);
     wanted.blue = static_cast<unsigned short>(color.b * 257);
     wanted.flags = DoRed | DoGreen | DoBlue;
-    if (XAllocColor(Get(), m_colormap, &wanted) == 0 && !m_privateColormap) {
-        MoveToPrivateColormap();
-        XAllocColor(Get(), m_colormap, &wanted);
+    if (XAllocColor(Get(), m_colormap, &wanted) == 0) {
+        if (!m_privateColormap) {
+            MoveToPrivateColormap();
+        }
+        if (XAllocColor(Get(), m_colormap, &wanted) == 0) {
+            wanted.pixel = NearestCell(color);
+        }
     }
     m_allocated.emplace(key, wanted.pixel);
     return wanted.pixel;
+}
+
+unsigned long XDisplay::NearestCell(Rgb color) {
+    // A full colormap: the cell whose colour lies nearest, as a palette
+    // that cannot be realised whole is matched to the one in use.
+    const int cells = std::min(m_visual.colormap_size, 256);
+    std::vector<XColor> colors(static_cast<std::size_t>(cells));
+    for (int i = 0; i < cells; ++i) {
+        colors[static_cast<std::size_t>(i)].pixel = static_cast<unsigned long>(i);
+    }
+    XQueryColors(Get(), m_colormap, colors.data(), cells);
+    unsigned long best = 0;
+    long bestDistance = -1;
+    for (const XColor& c : colors) {
+        const long dr = (c.red >> 8) - color.r;
+        const long dg = (c.green >> 8) - color.g;
+        const long db = (c.blue >> 8) - color.b;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = c.pixel;
+        }
+    }
+    return best;
 }
 
 TRect XDisplay::MonitorAt(TPoint point) const {

@@ -56,6 +56,7 @@ class XDisplay {
   private:
     unsigned long TrueColorPixel(Rgb color) const;
     void MoveToPrivateColormap();
+    unsigned long NearestCell(Rgb color);
 
     DisplayHandle m_display;
     int m_screen = 0;

@@ -123,6 +123,16 @@ void XEventLoop::ReadSignals() {
     }
 }
 
+void XEventLoop::ProcessPending() {
+    XSync(m_display.Get(), False);
+    DispatchPending();
+    FireDueTimers();
+    if (m_idle) {
+        m_idle();
+    }
+    XSync(m_display.Get(), False);
+}
+
 void XEventLoop::RunUntil(const std::function<bool()>& done) {
     Display* display = m_display.Get();
     while (!done() && !m_endRequested) {

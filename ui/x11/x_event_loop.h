@@ -58,6 +58,10 @@ class XEventLoop final : public TimerScheduler {
     // call runs a modal loop inside a handler.
     void RunUntil(const std::function<bool()>& done);
 
+    // Handles every event the server has sent by now, fires the due timers
+    // and runs the idle work once, without waiting.
+    void ProcessPending();
+
     // Whether SIGTERM, SIGHUP or SIGINT has arrived.
     bool EndRequested() const { return m_endRequested; }
 

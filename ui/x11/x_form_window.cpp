@@ -82,6 +82,7 @@ XFormWindow::XFormWindow(XHost& host, TForm& form) : m_host(host), m_form(form) 
     m_back = PixmapHandle(
         d, XCreatePixmap(d, m_window.Get(), width, height, static_cast<unsigned>(display.Depth())));
     m_canvas = std::make_unique<XCanvas>(display, host.Fonts(), host.Pictures(), m_back.Get());
+    m_colormap = display.GetColormap();
     SetProperties();
     host.Loop().Register(m_window.Get(), *this);
     form.Invalidate();
@@ -161,6 +162,19 @@ void XFormWindow::PaintMarked() {
     }
     m_form.Paint(*m_canvas, area);
     Display* d = m_host.Display().Get();
+    // Pictures on a palette screen may have moved the program to a colormap
+    // of its own; the window shows in it from now on.
+    if (m_host.Display().GetColormap() != m_colormap) {
+        m_colormap = m_host.Display().GetColormap();
+        XSetWindowColormap(d, m_window.Get(), m_colormap);
+        m_canvas = std::make_unique<XCanvas>(m_host.Display(), m_host.Fonts(), m_host.Pictures(),
+                                             m_back.Get());
+        m_form.Paint(*m_canvas, m_form.ClientRect());
+        XCopyArea(d, m_back.Get(), m_window.Get(), DefaultGC(d, m_host.Display().Screen()), 0, 0,
+                  static_cast<unsigned>(m_form.ClientWidth()),
+                  static_cast<unsigned>(m_form.ClientHeight()), 0, 0);
+        return;
+    }
     GC gc = DefaultGC(d, m_host.Display().Screen());
     XCopyArea(d, m_back.Get(), m_window.Get(), gc, area.Left, area.Top,
               static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), area.Left,

@@ -44,6 +44,7 @@ class XFormWindow final : private XEventTarget {
     PixmapHandle m_back;  // the off-screen copy of the client area
     std::unique_ptr<XCanvas> m_canvas;
     bool m_active = false;
+    Colormap m_colormap = 0;  // the colormap the window shows in
 };
 
 }  // namespace teklo::ui::x11

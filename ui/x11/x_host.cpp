@@ -36,6 +36,18 @@ XHost::~XHost() {
     m_application.SetMessageBox(nullptr);
 }
 
+void XHost::ReserveColors(const std::vector<Rgb>& colors) {
+    if (m_display.IsTrueColor()) {
+        return;
+    }
+    for (const Rgb& color : colors) {
+        m_display.PixelOf(color);
+    }
+    for (const int index : {4, 5, 7, 8, 13, 14, 23, 24}) {
+        m_display.PixelOf(m_colors.Get(index));
+    }
+}
+
 XFormWindow& XHost::WindowOf(TForm& form) {
     if (!m_mainWindow) {
         m_mainWindow = std::make_unique<XFormWindow>(*this, form);
@@ -53,6 +65,51 @@ TPoint XHost::MainWindowOrigin() const {
 void XHost::PaintAll() {
     if (m_mainWindow) {
         m_mainWindow->PaintMarked();
+    }
+}
+
+void XHost::WatchRegionalSettings(const std::vector<std::string>& files,
+                                  std::function<void()> changed) {
+    m_settingsChanged = std::move(changed);
+    m_fileWatch = std::make_unique<FileChangeWatch>(files);
+    if (m_fileWatch->Fd() >= 0) {
+        m_loop.WatchFd(m_fileWatch->Fd(), [this] {
+            if (m_fileWatch->ReadChanges() && m_settingsChanged) {
+                m_settingsChanged();
+            }
+        });
+    }
+    XSelectInput(m_display.Get(), m_display.Root(), PropertyChangeMask | StructureNotifyMask);
+    m_loop.SetFallback([this](const XEvent& event) { HandleRootEvent(event); });
+    FollowSettingsManager();
+}
+
+void XHost::FollowSettingsManager() {
+    const std::string selection = "_XSETTINGS_S" + std::to_string(m_display.Screen());
+    m_settingsManager = XGetSelectionOwner(m_display.Get(), m_display.Intern(selection.c_str()));
+    if (m_settingsManager != 0) {
+        XSelectInput(m_display.Get(), m_settingsManager, PropertyChangeMask);
+    }
+}
+
+void XHost::HandleRootEvent(const XEvent& event) {
+    bool changed = false;
+    if (event.type == PropertyNotify) {
+        const Atom atom = event.xproperty.atom;
+        changed = (event.xproperty.window == m_display.Root() &&
+                   (atom == m_display.Intern("RESOURCE_MANAGER") ||
+                    atom == m_display.Intern("_NET_SUPPORTING_WM_CHECK"))) ||
+                  (event.xproperty.window == m_settingsManager &&
+                   atom == m_display.Intern("_XSETTINGS_SETTINGS"));
+    } else if (event.type == ClientMessage &&
+               event.xclient.message_type == m_display.Intern("MANAGER")) {
+        // A settings manager, a panel's tray or another manager took its
+        // selection.
+        FollowSettingsManager();
+        changed = true;
+    }
+    if (changed && m_settingsChanged) {
+        RunHandler(m_settingsChanged, &m_application);
     }
 }
 

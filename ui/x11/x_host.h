@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "face/color.h"
 #include "ui/application.h"
 #include "ui/event_loop.h"
 #include "ui/hint_manager.h"
+#include "ui/x11/file_change_watch.h"
 #include "ui/x11/x_canvas.h"
 #include "ui/x11/x_display.h"
 #include "ui/x11/x_event_loop.h"
@@ -44,11 +48,25 @@ class XHost final : public EventLoop {
     void LeaveModal() { --m_modal; }
     bool Modal() const { return m_modal > 0; }
 
+    // Gives these colours cells of their own before any picture takes the
+    // colormap of a palette screen, so they always show exactly. Nothing
+    // on a true-colour screen.
+    void ReserveColors(const std::vector<Rgb>& colors);
+
     // The window of a form, made at the form's first showing.
     XFormWindow& WindowOf(TForm& form);
 
+    // Calls `changed` whenever the user's regional settings may have
+    // changed: one of `files` written or replaced, the X resources or the
+    // XSETTINGS manager's settings changed, or a new window manager, panel
+    // or settings manager started.
+    void WatchRegionalSettings(const std::vector<std::string>& files,
+                               std::function<void()> changed);
+
   private:
     void PaintAll();
+    void HandleRootEvent(const XEvent& event);
+    void FollowSettingsManager();
 
     TApplication& m_application;
     const SystemColors& m_colors;
@@ -62,6 +80,9 @@ class XHost final : public EventLoop {
     THintManager m_hints;
     std::unique_ptr<XFormWindow> m_mainWindow;
     int m_modal = 0;
+    std::unique_ptr<FileChangeWatch> m_fileWatch;
+    std::function<void()> m_settingsChanged;
+    Window m_settingsManager = 0;  // the XSETTINGS manager's window, 0 when none
 };
 
 }  // namespace teklo::ui::x11

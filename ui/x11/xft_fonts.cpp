@@ -26,7 +26,12 @@ XftFonts::Opened XftFonts::OpenAt(const std::string& family, int pixelSize, bool
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_ANTIALIAS, FcTrue);
+    // On a palette screen glyphs are drawn solid in the colour's own cell
+    // through the core protocol: smoothing would need colours the colormap
+    // may not have.
+    const bool smooth = m_display.IsTrueColor();
+    FcPatternAddBool(pattern, FC_ANTIALIAS, smooth ? FcTrue : FcFalse);
+    FcPatternAddBool(pattern, XFT_RENDER, smooth ? FcTrue : FcFalse);
     FcResult result = FcResultNoMatch;
     FcPattern* match = XftFontMatch(m_display.Get(), m_display.Screen(), pattern, &result);
     FcPatternDestroy(pattern);

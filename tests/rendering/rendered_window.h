@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "app/form1.h"
+#include "art/rgb_image.h"
+#include "face/color.h"
+#include "tests/support/env_guard.h"
+#include "tests/support/x_session.h"
+#include "ui/application.h"
+#include "ui/virtual_scheduler.h"
+#include "ui/x11/x_host.h"
+
+namespace teklo::testing {
+
+// A clock that always reads the same time.
+class FixedClock final : public WallClock {
+  public:
+    TimeOfDay Now() const override { return time; }
+    TimeOfDay time{23, 59, 59};
+};
+
+// The main window shown on a virtual X server of the given depth, without a
+// window manager, its timers in virtual time, read back pixel for pixel.
+class RenderedWindow {
+  public:
+    explicit RenderedWindow(int depth);
+
+    app::TForm1& Form() { return *m_form; }
+    ui::x11::XHost& Host() { return *m_host; }
+    ui::VirtualScheduler& Scheduler() { return m_scheduler; }
+    int Depth() const { return m_depth; }
+
+    // Handles what is pending, paints what is marked and reads the client
+    // area back from the server.
+    art::RgbImage Capture();
+
+  private:
+    int m_depth;
+    XSession m_session;
+    EnvGuard m_displayEnv;
+    ui::TApplication m_application;
+    StandardSystemColors m_colors;
+    ui::VirtualScheduler m_scheduler;
+    FixedClock m_clock;
+    TTimeFormatSettings m_settings;
+    std::unique_ptr<ui::x11::XHost> m_host;
+    std::unique_ptr<app::TForm1> m_form;
+};
+
+}  // namespace teklo::testing
