@@ -1,7 +1,9 @@
 # The front door: `make run` starts the clock, `make test` runs every test.
 # Both first install the Debian packages that are missing (as root), then
 # configure and build into build/. The tests run twice: as built, and built
-# again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan.
+# again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan;
+# scripts/run_tests.sh does both and prints one line per build and ring of
+# tests, or in full what failed. `make bench` builds and runs the benchmarks.
 
 BUILD := build
 JOBS := $(shell nproc)
@@ -19,20 +21,19 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display (a fresh container) the clock runs on a virtual X
+# server for a few seconds and leaves a screenshot in build/teklo.png.
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target teklo
-	@$(BUILD)/teklo
+	@if [ -n "$${DISPLAY:-}" ]; then $(BUILD)/teklo; \
+	else scripts/run_headless.sh $(BUILD)/teklo $(BUILD)/teklo.png; fi
 
-test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEKLO_SANITIZE=ON \
-		-DTEKLO_BENCHMARKS=OFF >/dev/null
-	@cmake --build $(BUILD)/asan -j $(JOBS)
-	@ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-		ctest --test-dir $(BUILD)/asan --output-on-failure -j $(JOBS)
+test: setup
+	@scripts/run_tests.sh $(BUILD) $(JOBS)
 
-bench: build
-	@for b in $(BUILD)/bench/*_bench; do $$b; done
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(BUILD)/bench/*_bench; do $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

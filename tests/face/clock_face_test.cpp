@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct ApplyCase {
     SkinIndex skin;
     std::vector<FaceField> reported;
 };
+
+// A failing case is printed by its name.
+void PrintTo(const ApplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ApplySkinTest : public ::testing::TestWithParam<ApplyCase> {};
 

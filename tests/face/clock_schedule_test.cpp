@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,11 @@ struct SkinCase {
     std::function<bool(std::uint64_t)> visible;
     bool showTimerEverRan;
 };
+
+// A failing case is printed by its name.
+void PrintTo(const SkinCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SkinDuringBlinkTest : public ::testing::TestWithParam<SkinCase> {};
 

@@ -186,6 +186,9 @@ XSession::XSession(int depth, const std::string& windowManager, const std::strin
             }
             XCloseDisplay(d);
         }
+        // The manager names its check window before it has finished starting;
+        // a window mapped in between may be left unmanaged.
+        SleepMs(300);
     }
 }
 

@@ -1,6 +1,7 @@
-// The committed icon file: nine images in the given order,
-// each a BITMAPINFOHEADER image with its mask, the fixed image sizes,
-// the standard 16-colour palette, graded alpha agreeing with the masks.
+// The committed icon file: nine images, 4-, 8- then 32-bit, each at 48, 32
+// and 16 pixels, each a BITMAPINFOHEADER image with its mask, the fixed
+// image sizes, the standard 16-colour palette, graded alpha agreeing with
+// the masks.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -85,7 +86,7 @@ class CommittedIcon : public testing::Test {
     std::vector<std::uint8_t> ico;
 };
 
-TEST_F(CommittedIcon, DirectoryListsNineImagesInTheOrderOfPart31) {
+TEST_F(CommittedIcon, DirectoryListsNineImagesByDepthThenSizeStoredBackToBack) {
     ASSERT_GE(ico.size(), 6u + 9 * 16);
     EXPECT_EQ(U16(0), 0u);
     EXPECT_EQ(U16(2), 1u) << "icon type";

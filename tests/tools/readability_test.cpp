@@ -1,4 +1,4 @@
-// The readability bar of issue 3: with "23:59:59" in the skin's colour, bold,
+// The readability bar: with "23:59:59" in the skin's colour, bold,
 // at its pixel size and place, at least 90 % of the picture pixels inside the
 // text's box reach a WCAG contrast ratio of 3:1 against the text colour. The
 // box is measured with the face the window uses, through fontconfig and

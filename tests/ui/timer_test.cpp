@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ struct ChangeCase {
     void (*change)(TTimer&);
     std::vector<std::uint64_t> ticks;
 };
+
+// A failing case is printed by its name.
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TimerChangeTest : public TimerTest, public ::testing::WithParamInterface<ChangeCase> {};
 

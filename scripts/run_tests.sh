@@ -1,0 +1,115 @@
+#!/bin/sh
+# Builds the project twice and runs every test in both builds: as built
+# (RelWithDebInfo, in BUILD) and with AddressSanitizer and
+# UndefinedBehaviorSanitizer (Debug, in BUILD/asan).
+#
+#   scripts/run_tests.sh [BUILD [JOBS]]
+#
+# Tests are run one ring at a time: a ring is a ctest label (unit,
+# rendering, e2e), and every label the build's tests carry is run. A passing
+# run prints one line per build and one per ring. Configure and build output
+# goes to configure.log and build.log in the build folder and is printed only
+# when the step fails; a failing ring prints the failing tests' whole output.
+# The exit status is non-zero when anything failed.
+set -u
+cd "$(dirname "$0")/.." || exit 1
+root=$(pwd)
+build=${1:-build}
+jobs=${2:-$(nproc)}
+failed=""
+
+now() { date +%s.%N; }
+seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+# step <build name> <log> <command>...: runs the command into the log and
+# prints the log when the command fails.
+step() {
+    name=$1 log=$2
+    shift 2
+    if ! "$@" >"$log" 2>&1; then
+        echo "FAILED"
+        echo "---- $log"
+        cat "$log"
+        echo "---- $name: '$*' failed; the output above is in $log"
+        exit 1
+    fi
+}
+
+# The rings in the order they are run: the three known ones first, then any
+# other label in alphabetical order.
+rings() {
+    labels=$(ctest --test-dir "$1" --print-labels | sed -n 's/^  *//p')
+    for ring in unit rendering e2e; do
+        printf '%s\n' "$labels" | grep -qx "$ring" && echo "$ring"
+    done
+    printf '%s\n' "$labels" | grep -vx -e unit -e rendering -e e2e -e ''
+}
+
+# run_build <name> <folder> <test environment> <cmake options>...
+run_build() {
+    name=$1 dir=$2 test_env=$3
+    shift 3
+    printf '%-10s %-11s ' build "$name"
+    start=$(now)
+    mkdir -p "$dir"
+    step "$name" "$dir/configure.log" cmake -S . -B "$dir" -G Ninja "$@"
+    step "$name" "$dir/build.log" cmake --build "$dir" -j "$jobs" --target all test_programs
+    warnings=$(grep -c 'warning:' "$dir/build.log")
+    printf 'built %17s s' "$(seconds_since "$start")"
+    [ "$warnings" -gt 0 ] && printf ', %s compiler warning(s) in %s' "$warnings" "$dir/build.log"
+    echo
+
+    # A test without a ring would never run.
+    unlabelled=$(ctest --test-dir "$dir" -N -LE . | sed -n 's/^ *Test *#[0-9]*: //p')
+    if [ -n "$unlabelled" ]; then
+        echo "Tests without a ring label (LABELS unit, rendering or e2e) in $dir:"
+        printf '%s\n' "$unlabelled" | sed 's/^/  /'
+        failed="$failed $name/unlabelled"
+    fi
+
+    ring_list=$(rings "$dir")
+    if [ -z "$ring_list" ]; then
+        echo "No tests in $dir"
+        failed="$failed $name/no-tests"
+    fi
+    for ring in $ring_list; do
+        log="$dir/test-$ring.log"
+        printf '%-10s %-11s ' "$ring" "$name"
+        start=$(now)
+        # shellcheck disable=SC2086
+        if env $test_env ctest --test-dir "$dir" -L "^$ring\$" -j "$jobs" --output-on-failure \
+            --no-tests=error >"$log" 2>&1; then
+            # ctest counts skipped tests among the passed ones, disabled
+            # ones not at all; both are listed as not run.
+            total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
+            skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$log")
+            not_run=$(grep -c '^[[:space:]]*[0-9]* - .* (\(Skipped\|Disabled\))$' "$log")
+            printf '%4d tests passed %5s s' "$((total - skipped))" "$(seconds_since "$start")"
+            if [ "$not_run" -gt 0 ]; then
+                printf ', %s not run:\n' "$not_run"
+                sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$/  \1 (\2)/p' "$log"
+            else
+                echo
+            fi
+        else
+            echo "FAILED"
+            # Everything but the lines of the tests that started and passed.
+            grep -v -e '^ *Start  *[0-9]*: ' -e '^ *[0-9]*/[0-9]* Test  *#[0-9]*: .* Passed  *[0-9.]* sec$' \
+                "$log"
+            echo "---- $ring tests of the $name build failed; the whole run is in $log"
+            failed="$failed $ring/$name"
+        fi
+    done
+}
+
+run_build normal "$build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# LeakSanitizer's suppressions match whole stacks, so allocations are
+# unwound fully (see tests/lsan.supp).
+run_build sanitizers "$build/asan" \
+    "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp" \
+    -DCMAKE_BUILD_TYPE=Debug -DTEKLO_SANITIZE=ON -DTEKLO_BENCHMARKS=OFF
+
+if [ -n "$failed" ]; then
+    echo "make test FAILED:$failed"
+    exit 1
+fi
