@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/running_clock.h"
+
+namespace teklo::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void SleepMs(int ms) {
+    struct timespec t {
+        ms / 1000, (ms % 1000) * 1000000L
+    };
+    nanosleep(&t, nullptr);
+}
+
+int MsSince(Clock::time_point start) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// The rightmost column of skin 1's black band that holds white text: the
+// time text's right edge.
+int TextRightEdge(const RunningClock& clock) {
+    const std::vector<Pixel> band = clock.Capture(0, 34, 128, 26);
+    int right = -1;
+    for (int y = 0; y < 26; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const Pixel& p = band[static_cast<std::size_t>(y * 128 + x)];
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right;
+}
+
+std::vector<Pixel> TextBand(const RunningClock& clock) {
+    return clock.Capture(14, 32, 110, 29);
+}
+
+bool Same(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    const auto frame = clock.RootGeometry(clock.Frame());
+    EXPECT_EQ(frame.x, 37);
+    EXPECT_EQ(frame.y, 416);
+    const auto client = clock.RootGeometry(clock.Client());
+    EXPECT_EQ(client.width, 131);
+    EXPECT_EQ(client.height, 128);
+    EXPECT_GT(client.y, frame.y) << "a caption bar above the client";
+
+    const std::string caption = " " + std::string(39, '.');
+    EXPECT_EQ(clock.StringProperty(clock.Client(), "_NET_WM_NAME"), caption);
+    EXPECT_EQ(clock.StringProperty(clock.Client(), "WM_NAME"), caption);
+    EXPECT_EQ(clock.StringProperty(clock.Client(), "_NET_WM_ICON_NAME"), "Teklo Годинник");
+    EXPECT_EQ(clock.StringProperty(clock.Client(), "WM_ICON_NAME"), "Teklo Годинник");
+    EXPECT_EQ(clock.ClassOf(clock.Client()), (std::vector<std::string>{"teklo", "Teklo"}));
+    EXPECT_EQ(clock.CardinalProperty(clock.Client(), "_NET_WM_PID"),
+              std::vector<long>{clock.Process().Pid()});
+
+    // The group leader stands for the program with its title.
+    XWMHints* hints = XGetWMHints(clock.Connection(), clock.Client());
+    ASSERT_NE(hints, nullptr);
+    ASSERT_TRUE(hints->flags & WindowGroupHint);
+    const Window leader = hints->window_group;
+    XFree(hints);
+    EXPECT_EQ(clock.StringProperty(leader, "_NET_WM_NAME"), "Teklo Годинник");
+    EXPECT_EQ(clock.StringProperty(leader, "WM_NAME"), "Teklo Годинник");
+
+    // The icon at 48, 32 and 16 pixels.
+    const std::vector<long> icon = clock.CardinalProperty(clock.Client(), "_NET_WM_ICON");
+    std::vector<long> sizes;
+    for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + icon[at] * icon[at + 1]) {
+        sizes.push_back(icon[at]);
+        EXPECT_EQ(icon[at], icon[at + 1]);
+    }
+    EXPECT_EQ(sizes, (std::vector<long>{48, 32, 16}));
+
+    // Not resizable: the smallest and the largest size are the client size.
+    XSizeHints size{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(clock.Connection(), clock.Client(), &size, &supplied));
+    EXPECT_TRUE(size.flags & USPosition);
+    EXPECT_EQ(size.win_gravity, NorthWestGravity);
+    EXPECT_EQ(size.min_width, 131);
+    EXPECT_EQ(size.max_width, 131);
+    EXPECT_EQ(size.min_height, 128);
+    EXPECT_EQ(size.max_height, 128);
+}
+
+// "Ломбіс" for the first second, then the time, renewed every second; the
+// hint visible for the first second, then hidden in the first half of each
+// second and shown in the second.
+TEST(ClockWindow, ShowsTheTimeAfterOneSecondAndBlinksTheHint) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    const auto start = Clock::now();
+    SleepMs(200);
+    const std::vector<Pixel> first = TextBand(clock);
+    // Follow the hint for 3.3 seconds.
+    std::vector<std::pair<int, bool>> samples;
+    while (MsSince(start) < 3300) {
+        samples.emplace_back(MsSince(start), clock.HintShows());
+        SleepMs(40);
+    }
+    const std::vector<Pixel> later = TextBand(clock);
+    SleepMs(1100);
+    const std::vector<Pixel> evenLater = TextBand(clock);
+    EXPECT_FALSE(Same(first, later)) << "the caption gave way to the time";
+    EXPECT_FALSE(Same(later, evenLater)) << "the seconds moved on";
+
+    // Visible at first; then alternating, each half lasting about 500 ms.
+    ASSERT_FALSE(samples.empty());
+    EXPECT_TRUE(samples.front().second);
+    std::vector<int> changes;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i].second != samples[i - 1].second) {
+            changes.push_back(samples[i].first);
+        }
+    }
+    ASSERT_GE(changes.size(), 4u) << "the hint blinks";
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_NEAR(changes[i] - changes[i - 1], 500, 150);
+    }
+}
+
+TEST(ClockWindow, AClickOnTheHintStopsTheBlinking) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    const auto start = Clock::now();
+    // Click while the hint shows, in the first second.
+    clock.Click(10, 8);
+    SleepMs(std::max(0, 1200 - MsSince(start)));
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_FALSE(clock.HintShows()) << "at " << MsSince(start) << " ms";
+        SleepMs(50);
+    }
+    EXPECT_TRUE(clock.Process().Running());
+}
+
+TEST(ClockWindow, TheClosePictureEndsOnlyOnAClickInsideIt) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    // Pressed on the picture, released outside: no click.
+    clock.MoveTo(115, 9);
+    clock.Xdotool({"mousedown", "1"});
+    clock.MoveTo(60, 90);
+    clock.Xdotool({"mouseup", "1"});
+    // Pressed outside, released on the picture: no click either.
+    clock.Xdotool({"mousedown", "1"});
+    clock.MoveTo(115, 9);
+    clock.Xdotool({"mouseup", "1"});
+    EXPECT_EQ(clock.Process().Wait(500), -1) << "still running";
+    const auto start = Clock::now();
+    clock.Click(115, 9);
+    EXPECT_EQ(clock.Process().Wait(2000), 0);
+    EXPECT_LT(MsSince(start), 1000);
+}
+
+TEST(ClockWindow, EndsWithZeroOnTheCloseRequestAndTheEndSignals) {
+    struct Case {
+        const char* name;
+        int signal;  // 0: the window manager's close request
+    };
+    const Case cases[] = {
+        {"close request", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningClock clock;
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        if (c.signal == 0) {
+            clock.SendDeleteWindow();
+        } else {
+            clock.Process().Signal(c.signal);
+        }
+        EXPECT_EQ(clock.Process().Wait(2000), 0);
+    }
+}
+
+TEST(ClockWindow, EndsWithOneWithoutADisplayOrWhenTheServerGoes) {
+    {
+        ChildProcess process({TEKLO_BINARY}, {"DISPLAY=:9999"}, "/tmp/teklo-e2e-nodisplay.log");
+        EXPECT_EQ(process.Wait(5000), 1);
+        std::ifstream log("/tmp/teklo-e2e-nodisplay.log");
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("teklo: Cannot open the X display"), std::string::npos) << text;
+        std::filesystem::remove("/tmp/teklo-e2e-nodisplay.log");
+    }
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.DropConnection();
+    const auto start = Clock::now();
+    clock.Session().StopServer();
+    EXPECT_EQ(clock.Process().Wait(3000), 1);
+    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_NE(clock.Output().find("connection to the X server was lost"), std::string::npos)
+        << clock.Output();
+}
+
+TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
+    clock.MoveTo(60, 100);
+    const auto rest = Clock::now();
+    int shownAt = -1;
+    int goneAt = -1;
+    while (MsSince(rest) < 4000) {
+        const bool up = clock.MappedTooltips() > 0;
+        if (up && shownAt < 0) {
+            shownAt = MsSince(rest);
+        }
+        if (!up && shownAt >= 0 && goneAt < 0) {
+            goneAt = MsSince(rest);
+        }
+        SleepMs(20);
+    }
+    EXPECT_GE(shownAt, 450);
+    EXPECT_LE(shownAt, 800);
+    EXPECT_NEAR(goneAt - shownAt, 2500, 200);
+}
+
+// A new regional format in the user's locale.conf shows at the next tick.
+TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("teklo-e2e-home-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home / ".config");
+    std::ofstream(home / ".config" / "locale.conf") << "LC_TIME=C.UTF-8\n";
+    RunningClock clock({"HOME=" + home.string(), "LC_ALL=", "LC_TIME=", "LANG="});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    SleepMs(1300);
+    const int before = TextRightEdge(clock);
+    std::ofstream(home / ".config" / "locale.conf") << "LC_TIME=en_US.UTF-8\n";
+    SleepMs(1200);
+    const int after = TextRightEdge(clock);
+    EXPECT_GT(before, 60) << "hh:mm:ss";
+    EXPECT_GT(after, before + 10) << "hh:mm:ss AM is wider";
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace teklo::testing

@@ -1,0 +1,261 @@
+#include "tests/e2e/running_clock.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace teklo::testing {
+
+namespace {
+
+void SleepMs(int ms) {
+    struct timespec t {
+        ms / 1000, (ms % 1000) * 1000000L
+    };
+    nanosleep(&t, nullptr);
+}
+
+// The program's main window: a top-level window whose name is the caption.
+Window FindClient(Display* d, Window window, int depth = 0) {
+    XTextProperty name{};
+    if (XGetWMName(d, window, &name) != 0 && name.value != nullptr) {
+        const std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
+        XFree(name.value);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(d, window, &attributes);
+        if (text.rfind(" ....", 0) == 0 && attributes.map_state == IsViewable) {
+            return window;
+        }
+    }
+    if (depth > 3) {
+        return 0;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, window, &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        found = FindClient(d, children[i], depth + 1);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager)
+    : m_session(24, windowManager ? "openbox" : ""),
+      m_log("/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log") {
+    std::vector<std::string> environment{m_session.DisplayEnv()};
+    environment.insert(environment.end(), env.begin(), env.end());
+    m_process = ChildProcess({TEKLO_BINARY}, environment, m_log);
+    m_display = XOpenDisplay(m_session.Display().c_str());
+    for (int i = 0; i < 500 && m_client == 0 && m_process.Running(); ++i) {
+        m_client = FindClient(m_display, DefaultRootWindow(m_display));
+        if (m_client == 0) {
+            SleepMs(10);
+        }
+    }
+}
+
+RunningClock::~RunningClock() {
+    m_process.Stop();
+    if (m_display != nullptr) {
+        XCloseDisplay(m_display);
+    }
+    unlink(m_log.c_str());
+}
+
+std::string RunningClock::Output() const {
+    std::ifstream in(m_log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<std::string> RunningClock::StringProperty(Window w, const char* name) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, w, XInternAtom(m_display, name, False), 0, 4096, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+    if (type == XInternAtom(m_display, "COMPOUND_TEXT", False)) {
+        XTextProperty property{reinterpret_cast<unsigned char*>(text.data()), type, 8, count};
+        char** list = nullptr;
+        int n = 0;
+        if (Xutf8TextPropertyToTextList(m_display, &property, &list, &n) >= 0 && n > 0) {
+            text = list[0];
+            XFreeStringList(list);
+        }
+    }
+    return text;
+}
+
+std::vector<long> RunningClock::CardinalProperty(Window w, const char* name) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(m_display, w, XInternAtom(m_display, name, False), 0, 1 << 20, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+        XFree(data);
+    }
+    return values;
+}
+
+std::vector<std::string> RunningClock::ClassOf(Window w) const {
+    XClassHint hint{};
+    if (XGetClassHint(m_display, w, &hint) == 0) {
+        return {};
+    }
+    std::vector<std::string> out{hint.res_name, hint.res_class};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return out;
+}
+
+Window RunningClock::Frame() const {
+    Window window = m_client;
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(m_display, window, &root, &parent, &children, &count);
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            return window;
+        }
+        window = parent;
+    }
+}
+
+RunningClock::Geometry RunningClock::RootGeometry(Window w) const {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, w, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+std::vector<Pixel> RunningClock::Capture(int x, int y, int width, int height) const {
+    std::vector<Pixel> out;
+    XImage* image = XGetImage(m_display, m_client, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long p = XGetPixel(image, column, row);
+            out.push_back({static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                           static_cast<std::uint8_t>(p)});
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+bool RunningClock::HintShows() const {
+    int red = 0;
+    for (const Pixel& p : Capture(3, 2, 34, 13)) {
+        red += (p.r > 160 && p.g < 90 && p.b < 90) ? 1 : 0;
+    }
+    return red > 20;
+}
+
+int RunningClock::MappedTooltips() const {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count);
+    int mapped = 0;
+    const Atom type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tooltip = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_display, children[i], &attributes);
+        if (!attributes.override_redirect || attributes.map_state != IsViewable) {
+            continue;
+        }
+        Atom actual = 0;
+        int format = 0;
+        unsigned long n = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_display, children[i], type, 0, 1, False, XA_ATOM, &actual, &format, &n,
+                           &after, &data);
+        if (data != nullptr) {
+            mapped += (n == 1 && *reinterpret_cast<Atom*>(data) == tooltip) ? 1 : 0;
+            XFree(data);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return mapped;
+}
+
+void RunningClock::Xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunAndRead(argv, {m_session.DisplayEnv()});
+}
+
+void RunningClock::MoveTo(int clientX, int clientY) const {
+    Xdotool({"mousemove", "--window", std::to_string(m_client), std::to_string(clientX),
+             std::to_string(clientY)});
+}
+
+void RunningClock::Click(int clientX, int clientY, int button) const {
+    MoveTo(clientX, clientY);
+    Xdotool({"click", std::to_string(button)});
+}
+
+void RunningClock::DropConnection() {
+    if (m_display != nullptr) {
+        XCloseDisplay(m_display);
+        m_display = nullptr;
+    }
+}
+
+void RunningClock::SendDeleteWindow() const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_client;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, m_client, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+}  // namespace teklo::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/x_session.h"
+
+namespace teklo::testing {
+
+struct Pixel {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+
+// The real program on a virtual X server with openbox, and what a user or
+// a window manager sees of it, read through Xlib as xprop and xwininfo
+// read it; input goes through xdotool.
+class RunningClock {
+  public:
+    explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true);
+    ~RunningClock();
+
+    XSession& Session() { return m_session; }
+    ChildProcess& Process() { return m_process; }
+    Display* Connection() const { return m_display; }
+    Window Client() const { return m_client; }  // 0 when the window never showed
+    // The output the program wrote to standard output and error.
+    std::string Output() const;
+
+    std::optional<std::string> StringProperty(Window w, const char* name) const;
+    std::vector<long> CardinalProperty(Window w, const char* name) const;
+    std::vector<std::string> ClassOf(Window w) const;
+    // The window manager's frame: the root's child that holds the client.
+    Window Frame() const;
+    struct Geometry {
+        int x, y, width, height;
+    };
+    Geometry RootGeometry(Window w) const;  // position relative to the root
+
+    // The client area as it is on the screen.
+    std::vector<Pixel> Capture(int x, int y, int width, int height) const;
+    // Whether the "Меню" hint's red shows at (3, 2).
+    bool HintShows() const;
+    // Override-redirect windows of the program mapped now (the tooltip).
+    int MappedTooltips() const;
+
+    void Xdotool(const std::vector<std::string>& args) const;
+    void MoveTo(int clientX, int clientY) const;
+    void Click(int clientX, int clientY, int button = 1) const;
+    void SendDeleteWindow() const;
+    // Closes the test's own connection, before the server is taken away.
+    void DropConnection();
+
+  private:
+    XSession m_session;
+    std::string m_log;
+    ChildProcess m_process;
+    Display* m_display = nullptr;
+    Window m_client = 0;
+};
+
+}  // namespace teklo::testing
