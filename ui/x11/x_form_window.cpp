@@ -29,7 +29,6 @@ struct MotifHints {
 constexpr long kMotifFunctions = 1L << 0;
 constexpr long kMotifDecorations = 1L << 1;
 constexpr long kMotifFuncMove = 1L << 2;
-constexpr long kMotifFuncClose = 1L << 5;
 constexpr long kMotifDecorBorder = 1L << 1;
 constexpr long kMotifDecorTitle = 1L << 3;
 
@@ -141,8 +140,10 @@ void XFormWindow::SetProperties() {
     Atom protocols[] = {display.Intern("WM_DELETE_WINDOW"), display.Intern("_NET_WM_PING")};
     XSetWMProtocols(d, window, protocols, 2);
 
-    // A titled thin frame that can be moved and closed, nothing else.
-    const MotifHints motif{kMotifFunctions | kMotifDecorations, kMotifFuncMove | kMotifFuncClose,
+    // A titled thin frame that can be moved, nothing else. Offering the
+    // close function would bring a close button back under several window
+    // managers; the close request still arrives from taskbars without it.
+    const MotifHints motif{kMotifFunctions | kMotifDecorations, kMotifFuncMove,
                            kMotifDecorBorder | kMotifDecorTitle, 0, 0};
     const Atom motifAtom = display.Intern("_MOTIF_WM_HINTS");
     XChangeProperty(d, window, motifAtom, motifAtom, 32, PropModeReplace,
