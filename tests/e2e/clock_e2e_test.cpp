@@ -111,6 +111,27 @@ TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     EXPECT_EQ(size.max_height, 128);
 }
 
+// On a screen of another resolution the layout is scaled by the height of
+// "0" in the window font against 13 pixels; the window's place is not.
+TEST(ClockWindow, ScalesItsLayoutWithTheScreenResolution) {
+    struct Case {
+        int dpi;
+        int width, height;  // client pixels
+    };
+    const Case cases[] = {{96, 131, 128}, {120, 161, 158}, {144, 202, 197}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Xft.dpi " + std::to_string(c.dpi));
+        RunningClock clock({}, true, "Xft.dpi:\t" + std::to_string(c.dpi) + "\n");
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        const auto client = clock.RootGeometry(clock.Client());
+        EXPECT_EQ(client.width, c.width);
+        EXPECT_EQ(client.height, c.height);
+        const auto frame = clock.RootGeometry(clock.Frame());
+        EXPECT_EQ(frame.x, 37);
+        EXPECT_EQ(frame.y, 416);
+    }
+}
+
 // "Ломбіс" for the first second, then the time, renewed every second; the
 // hint visible for the first second, then hidden in the first half of each
 // second and shown in the second.

@@ -53,13 +53,20 @@ Window FindClient(Display* d, Window window, int depth = 0) {
 
 }  // namespace
 
-RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager)
+RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
+                           const std::string& resources)
     : m_session(24, windowManager ? "openbox" : ""),
       m_log("/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log") {
+    m_display = XOpenDisplay(m_session.Display().c_str());
+    if (!resources.empty() && m_display != nullptr) {
+        XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        XSync(m_display, False);
+    }
     std::vector<std::string> environment{m_session.DisplayEnv()};
     environment.insert(environment.end(), env.begin(), env.end());
     m_process = ChildProcess({TEKLO_BINARY}, environment, m_log);
-    m_display = XOpenDisplay(m_session.Display().c_str());
     for (int i = 0; i < 500 && m_client == 0 && m_process.Running(); ++i) {
         m_client = FindClient(m_display, DefaultRootWindow(m_display));
         if (m_client == 0) {

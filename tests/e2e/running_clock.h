@@ -20,7 +20,10 @@ struct Pixel {
 // read it; input goes through xdotool.
 class RunningClock {
   public:
-    explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true);
+    // `resources` is put into the root window's RESOURCE_MANAGER before the
+    // program starts, as xrdb would.
+    explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true,
+                          const std::string& resources = "");
     ~RunningClock();
 
     XSession& Session() { return m_session; }

@@ -77,8 +77,12 @@ void XEventLoop::FireDueTimers() {
     // A tick allocates nothing: the due timers are gathered on the stack.
     std::array<std::pair<std::uint64_t, Handle>, kMaxTimersPerWakeup> due{};
     std::size_t count = 0;
+    // Timers due within the same millisecond as the first one tick in this
+    // one wakeup: timers started together while a window is built keep
+    // sharing their wakeups even when their starts fell on both sides of a
+    // millisecond.
     for (const Timer& t : m_timers) {
-        if (t.due <= now && count < due.size()) {
+        if (t.due <= now + kCoalesceMs && count < due.size()) {
             due[count++] = {t.due, t.handle};
         }
     }
@@ -94,7 +98,7 @@ void XEventLoop::FireDueTimers() {
         // The next tick keeps the phase; ticks missed while the machine
         // slept are not delivered one by one.
         it->due += it->interval;
-        if (it->due <= now) {
+        if (it->due + kCoalesceMs <= now) {
             it->due = now + it->interval - (now - it->due) % it->interval;
         }
         TimerClient* client = it->client;

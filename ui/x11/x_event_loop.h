@@ -53,6 +53,7 @@ class XEventLoop final : public TimerScheduler {
     }
     static constexpr std::size_t kMaxWatchedFds = 4;
     static constexpr std::size_t kMaxTimersPerWakeup = 32;
+    static constexpr std::uint64_t kCoalesceMs = 1;  // milliseconds
 
     // Runs until `done` answers true, checked after every step. A nested
     // call runs a modal loop inside a handler.
