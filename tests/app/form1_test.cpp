@@ -1,0 +1,195 @@
+#include "app/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/ui_fakes.h"
+#include "ui/application.h"
+#include "ui/virtual_scheduler.h"
+
+namespace teklo::app {
+namespace {
+
+using ui::TRect;
+
+class SteppingClock final : public WallClock {
+  public:
+    TimeOfDay Now() const override { return time; }
+    TimeOfDay time{9, 5, 3};
+};
+
+// The main window built from its layout at 96 pixels per inch, its timers in
+// virtual time.
+class Form1Test : public ::testing::Test {
+  protected:
+    Form1Test() : scheduler(&application) {
+        settings.Pattern = "hh:mm:ss";
+        form = std::make_unique<TForm1>(application, metrics, colors, scheduler, clock, settings,
+                                        art::DecodeSettings{}, 96, 13);
+        form->TakeInvalidRect();
+    }
+
+    std::vector<TRect> Marks() const { return form->InvalidRects(); }
+
+    ui::TApplication application;
+    ui::VirtualScheduler scheduler;
+    ui::testing::FakeMetrics metrics;
+    StandardSystemColors colors;
+    SteppingClock clock;
+    TTimeFormatSettings settings;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1Test, BuildsTheLayoutInCreationOrder) {
+    std::vector<std::string> names;
+    for (const auto& control : form->Controls()) {
+        names.push_back(control->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Image1", "Image2", "Image3", "Image4", "Image5",
+                                               "Image6", "Image7", "Image8", "Image9", "Image10",
+                                               "Label1", "Image11", "Label2"}));
+    EXPECT_EQ(form->Caption(), " .......................................");
+    EXPECT_EQ(form->ClientRect(), (TRect{0, 0, 131, 128}));
+    EXPECT_EQ(form->Left(), 37);
+    EXPECT_EQ(form->Top(), 416);
+    EXPECT_EQ(application.MainForm(), form.get());
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(form->Image(k)->Visible(), k == 1);
+        EXPECT_EQ(form->Image(k)->Hint(), "Програма має контекстне меню скінів");
+        EXPECT_TRUE(form->Image(k)->ShowHint());
+    }
+    EXPECT_EQ(form->Image11()->BoundsRect(), (TRect{108, 2, 124, 18}));
+    EXPECT_EQ(form->Image11()->Hint(), "Закрити");
+    EXPECT_EQ(form->Label1()->Caption(), "Ломбіс");
+    EXPECT_FALSE(form->Label1()->ShowHint());
+    EXPECT_EQ(form->Label1()->BoundsRect().TopLeft(), (ui::TPoint{14, 32}));
+    EXPECT_EQ(form->Label1()->Font().Height, 24);
+    EXPECT_EQ(form->Label2()->Caption(), "Меню");
+    EXPECT_EQ(form->Label2()->Hint(), "Контекстне меню скінів");
+    EXPECT_EQ(form->Label2()->Font().Color, clRed);
+    EXPECT_TRUE(form->Label2()->Font().Bold);
+    // Timer1, Timer2 and Timer4 run from the building on; Timer3 waits.
+    EXPECT_TRUE(form->Timer(1).Running());
+    EXPECT_TRUE(form->Timer(2).Running());
+    EXPECT_FALSE(form->Timer(3).Running());
+    EXPECT_TRUE(form->Timer(4).Running());
+    EXPECT_EQ(form->Timer(4).Interval(), 500u);
+}
+
+// A clock tick marks the label's old and new boxes, nothing else; a tick
+// with the same text marks nothing.
+TEST_F(Form1Test, AClockTickMarksOnlyTheLabelsOldAndNewBoxes) {
+    scheduler.AdvanceTo(999);
+    form->TakeInvalidRect();
+    const TRect before = form->Label1()->BoundsRect();
+    scheduler.AdvanceTo(1000);  // Timer1 and Timer2 tick; Timer4 too
+    EXPECT_EQ(form->Label1()->Caption(), "09:05:03");
+    const TRect after = form->Label1()->BoundsRect();
+    std::vector<TRect> expected{before, after, form->Label2()->BoundsRect()};
+    EXPECT_EQ(Marks(), expected) << "the label's boxes and the hint hiding";
+
+    form->TakeInvalidRect();
+    scheduler.AdvanceTo(1500);  // the hint shows again
+    form->TakeInvalidRect();
+    scheduler.AdvanceTo(2000);  // same second read again: the text is unchanged
+    EXPECT_EQ(Marks(), std::vector<TRect>{form->Label2()->BoundsRect()});
+}
+
+// A skin switch marks the old and the new picture (one rectangle, both lie
+// at the origin) and the label's old and new boxes.
+TEST_F(Form1Test, ASkinSwitchMarksOnePictureAndTheLabel) {
+    const TRect before = form->Label1()->BoundsRect();
+    form->Face().ApplySkin(4);
+    const TRect after = form->Label1()->BoundsRect();
+    EXPECT_EQ(after.TopLeft(), (ui::TPoint{9, 44}));
+    EXPECT_EQ(form->Label1()->Font().Height, 27);
+    EXPECT_EQ(form->Label1()->Font().Color, clBlue);
+    EXPECT_TRUE(form->Image(4)->Visible());
+    EXPECT_FALSE(form->Image(1)->Visible());
+    std::vector<TRect> marks = Marks();
+    EXPECT_NE(std::find(marks.begin(), marks.end(), TRect{0, 0, 128, 128}), marks.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), before), marks.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), after), marks.end());
+    for (const TRect& mark : marks) {
+        EXPECT_TRUE((TRect{0, 0, 128, 128}.Contains(mark))) << "nothing beyond the picture";
+    }
+    // The switches of the hint's timers follow the face.
+    EXPECT_FALSE(form->Timer(3).Running());
+    EXPECT_FALSE(form->Timer(4).Running());
+}
+
+TEST_F(Form1Test, TheHintBlinksOnItsScheduleUntilItIsClicked) {
+    struct Step {
+        std::uint64_t at;  // milliseconds
+        bool visible;
+    };
+    const Step steps[] = {{0, true},    {999, true},   {1000, false}, {1499, false},
+                          {1500, true}, {2000, false}, {2500, true}};
+    for (const Step& s : steps) {
+        scheduler.AdvanceTo(s.at);
+        EXPECT_EQ(form->Label2()->Visible(), s.visible) << "at " << s.at << " ms";
+    }
+    // A click on the visible hint applies skin 1 and stops the blinking.
+    form->MouseDown(ui::TMouseButton::mbLeft, {10, 8});
+    form->MouseUp(ui::TMouseButton::mbLeft, {10, 8});
+    EXPECT_FALSE(form->Face().HintArmOn());
+    EXPECT_TRUE(form->Label2()->Visible()) << "until the next hide tick";
+    scheduler.AdvanceTo(3000);
+    EXPECT_FALSE(form->Label2()->Visible());
+    scheduler.AdvanceTo(10000);
+    EXPECT_FALSE(form->Label2()->Visible());
+    // Hidden, the label takes no click: the picture beneath has none.
+    form->Face().ApplySkin(5);
+    form->MouseDown(ui::TMouseButton::mbLeft, {10, 8});
+    form->MouseUp(ui::TMouseButton::mbLeft, {10, 8});
+    EXPECT_TRUE(form->Image(5)->Visible());
+}
+
+TEST_F(Form1Test, TheClosePictureEndsTheProgramOnlyOnAClickInsideIt) {
+    form->MouseDown(ui::TMouseButton::mbLeft, {115, 9});
+    form->MouseUp(ui::TMouseButton::mbLeft, {60, 90});
+    EXPECT_FALSE(application.Terminated());
+    form->MouseDown(ui::TMouseButton::mbLeft, {60, 90});
+    form->MouseUp(ui::TMouseButton::mbLeft, {115, 9});
+    EXPECT_FALSE(application.Terminated());
+    form->MouseDown(ui::TMouseButton::mbLeft, {115, 9});
+    form->MouseUp(ui::TMouseButton::mbLeft, {116, 10});
+    EXPECT_TRUE(application.Terminated());
+}
+
+// The one error that can occur while the clock runs: the show timer refused
+// at the arming tick. One error box, no blinking, the clock goes on.
+TEST_F(Form1Test, ARefusedShowTimerIsReportedOnceAndTheClockGoesOn) {
+    ui::testing::RecordingMessageBox box;
+    application.SetTitle("Teklo Годинник");
+    application.SetMessageBox(&box);
+    scheduler.SetRefuseStarts(true);
+    scheduler.AdvanceTo(500);
+    EXPECT_EQ(box.shown, std::vector<std::string>{"Teklo Годинник: Not enough timers available"});
+    EXPECT_TRUE(form->Face().HintShowOn());
+    EXPECT_FALSE(form->Timer(3).Running());
+    clock.time = {9, 5, 4};
+    scheduler.AdvanceTo(5000);
+    EXPECT_EQ(box.shown.size(), 1u);
+    EXPECT_FALSE(form->Label2()->Visible());
+    EXPECT_EQ(form->Label1()->Caption(), "09:05:04");
+    application.SetMessageBox(nullptr);
+}
+
+TEST(Form1Building, FailsWhenATimerIsRefused) {
+    ui::TApplication application;
+    ui::VirtualScheduler scheduler(&application);
+    scheduler.SetRefuseStarts(true);
+    ui::testing::FakeMetrics metrics;
+    StandardSystemColors colors;
+    SteppingClock clock;
+    TTimeFormatSettings settings;
+    EXPECT_THROW(TForm1(application, metrics, colors, scheduler, clock, settings,
+                        art::DecodeSettings{}, 96, 13),
+                 ui::EOutOfResources);
+}
+
+}  // namespace
+}  // namespace teklo::app
