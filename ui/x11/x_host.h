@@ -37,6 +37,8 @@ class XHost final : public EventLoop {
     const SystemColors& Colors() const { return m_colors; }
     const TFont& HintFont() const { return m_hintFont; }
     const TFont& DialogFont() const { return m_hintFont; }
+    XMessageBox& ErrorBox() { return m_messageBox; }
+    XHintWindow& Tooltip() { return m_hintWindow; }
 
     // Shows the main form and runs until the application is terminated or
     // SIGTERM, SIGHUP or SIGINT arrives.

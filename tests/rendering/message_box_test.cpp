@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "tests/rendering/rendered_window.h"
+
+namespace teklo::testing {
+namespace {
+
+// Runs `action` once, from the event loop, after `ms` milliseconds: the
+// error box's own loop keeps timers going, so this is how a test reaches
+// an open box.
+class OneShot final : public ui::TimerClient {
+  public:
+    OneShot(ui::x11::XEventLoop& loop, std::uint32_t ms, std::function<void()> action)
+        : m_loop(loop), m_action(std::move(action)) {
+        m_handle = loop.StartTimer(ms, *this);
+    }
+    ~OneShot() { m_loop.StopTimer(m_handle); }
+    void TimerElapsed() override {
+        m_loop.StopTimer(m_handle);
+        m_action();
+    }
+
+  private:
+    ui::x11::XEventLoop& m_loop;
+    std::function<void()> m_action;
+    ui::TimerScheduler::Handle m_handle;
+};
+
+struct BoxSeen {
+    std::string caption;
+    int width = 0;
+    int height = 0;
+    int darkPixels = 0;  // text and the button's outline
+};
+
+BoxSeen Look(ui::x11::XHost& host, Window box) {
+    Display* d = host.Display().Get();
+    BoxSeen seen;
+    XTextProperty name{};
+    if (XGetWMName(d, box, &name) != 0 && name.value != nullptr) {
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(d, &name, &list, &count) >= 0 && count > 0) {
+            seen.caption = list[0];
+            XFreeStringList(list);
+        }
+        XFree(name.value);
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(d, box, &attributes);
+    seen.width = attributes.width;
+    seen.height = attributes.height;
+    XImage* image = XGetImage(d, box, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                seen.darkPixels += ((p >> 16 & 0xFF) < 100 && (p & 0xFF) < 100) ? 1 : 0;
+            }
+        }
+        XDestroyImage(image);
+    }
+    return seen;
+}
+
+void SendKey(ui::x11::XHost& host, Window box, KeySym keysym) {
+    Display* d = host.Display().Get();
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.window = box;
+    event.xkey.root = host.Display().Root();
+    event.xkey.keycode = XKeysymToKeycode(d, keysym);
+    event.xkey.same_screen = True;
+    XSendEvent(d, box, False, KeyPressMask, &event);
+    XFlush(d);
+}
+
+void SendClick(ui::x11::XHost& host, Window box, int x, int y) {
+    Display* d = host.Display().Get();
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.window = box;
+        event.xbutton.root = host.Display().Root();
+        event.xbutton.button = Button1;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.same_screen = True;
+        XSendEvent(d, box, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                   &event);
+    }
+    XFlush(d);
+}
+
+// The box shows the title as its caption and the message, and each way of
+// closing it ends the box and lets the program go on.
+TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
+    RenderedWindow window(24);
+    ui::x11::XHost& host = window.Host();
+    window.Form().Application().SetTitle("Teklo Годинник");
+    struct Case {
+        const char* name;
+        std::function<void(Window, const BoxSeen&)> close;
+    };
+    const Case cases[] = {
+        {"Enter", [&](Window box, const BoxSeen&) { SendKey(host, box, XK_Return); }},
+        {"Escape", [&](Window box, const BoxSeen&) { SendKey(host, box, XK_Escape); }},
+        {"Space", [&](Window box, const BoxSeen&) { SendKey(host, box, XK_space); }},
+        {"a click on OK",
+         [&](Window box, const BoxSeen& seen) {
+             SendClick(host, box, seen.width / 2, seen.height - 12 - 11);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxSeen seen;
+        bool closedByTest = false;
+        OneShot look(host.Loop(), 300, [&] {
+            const Window box = host.ErrorBox().Id();
+            ASSERT_NE(box, 0u);
+            seen = Look(host, box);
+            c.close(box, seen);
+            closedByTest = true;
+        });
+        // The safety net: a box that ignores the test closes by its own
+        // delete request after two seconds, and the test fails.
+        bool forced = false;
+        OneShot net(host.Loop(), 2000, [&] {
+            forced = true;
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = host.ErrorBox().Id();
+            event.xclient.message_type = host.Display().Intern("WM_PROTOCOLS");
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(host.Display().Intern("WM_DELETE_WINDOW"));
+            XSendEvent(host.Display().Get(), event.xclient.window, False, NoEventMask, &event);
+            XFlush(host.Display().Get());
+        });
+        window.Form().Application().ReportError("Not enough timers available");
+        EXPECT_TRUE(closedByTest);
+        EXPECT_FALSE(forced);
+        EXPECT_EQ(seen.caption, "Teklo Годинник");
+        EXPECT_GE(seen.width, 180);
+        EXPECT_GT(seen.darkPixels, 100) << "the message and OK are drawn";
+        EXPECT_EQ(host.ErrorBox().Id(), 0u) << "the box is gone";
+    }
+}
+
+}  // namespace
+}  // namespace teklo::testing
