@@ -1,0 +1,90 @@
+#include "menu_layout.h"
+
+#include <algorithm>
+
+#include "face/shortcut.h"
+#include "text_metrics.h"
+
+namespace teklo::ui {
+
+int MenuLayout::RowAt(TPoint p) const {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].bounds.Contains(p)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
+                      const TextMetrics& metrics, const TFont& font) {
+    const int lineHeight = metrics.LineHeight(font);
+    const int textRowHeight = std::max(kMenuRowHeight, lineHeight);
+    const int textTop = (textRowHeight - lineHeight) / 2;
+
+    MenuLayout layout;
+    int captionWidth = 0;
+    int shortCutWidth = 0;
+    int y = kMenuBorder;
+    for (const auto& item : items) {
+        if (!item->Visible()) {
+            continue;
+        }
+        MenuRow row;
+        row.item = item.get();
+        if (item->IsSeparator()) {
+            row.kind = MenuRowKind::Separator;
+            row.bounds = {kMenuBorder, y, 0, y + kMenuSeparatorHeight};
+            row.separatorY = y + kMenuSeparatorLine;
+        } else {
+            row.kind = item->Picture() ? MenuRowKind::Picture : MenuRowKind::Text;
+            row.bounds = {kMenuBorder, y, 0, y + textRowHeight};
+            if (row.kind == MenuRowKind::Picture) {
+                row.pictureBox =
+                    TRect::Bounds(kMenuBorder + kMenuPictureOffset, y + kMenuPictureOffset,
+                                  kMenuPictureSize, kMenuPictureSize);
+            }
+            row.captionAt = {kMenuBorder + kMenuTextLeft, y + textTop};
+            row.shortCutText = ShortCutToText(item->ShortCut());
+            row.shortCutTop = y + textTop;
+            captionWidth = std::max(captionWidth, TextWidth(item->Caption(), font, metrics));
+            shortCutWidth = std::max(shortCutWidth, TextWidth(row.shortCutText, font, metrics));
+        }
+        y = row.bounds.Bottom;
+        layout.rows.push_back(std::move(row));
+    }
+
+    const int rowWidth = kMenuTextLeft + captionWidth +
+                         (shortCutWidth > 0 ? kMenuShortCutGap + shortCutWidth : 0) +
+                         kMenuShortCutMargin;
+    for (MenuRow& row : layout.rows) {
+        row.bounds.Right = kMenuBorder + rowWidth;
+        if (row.kind != MenuRowKind::Separator) {
+            row.shortCutRight = row.bounds.Right - kMenuShortCutMargin;
+        }
+    }
+    layout.size = {rowWidth + 2 * kMenuBorder, y + kMenuBorder};
+    return layout;
+}
+
+TPoint PlaceMenu(TSize menu, TPoint at, TPopupAlignment alignment, const TRect& monitor) {
+    int left = at.X;
+    if (alignment == TPopupAlignment::paRight) {
+        left = at.X - menu.Width;
+    } else if (alignment == TPopupAlignment::paCenter) {
+        left = at.X - menu.Width / 2;
+    }
+    // The left edge wins over the right one, so that a menu wider than the
+    // monitor shows its beginning.
+    left = std::max(std::min(left, monitor.Right - menu.Width), monitor.Left);
+
+    int top = at.Y;
+    if (top + menu.Height > monitor.Bottom) {
+        const int above = at.Y - menu.Height;
+        top = above >= monitor.Top ? above : monitor.Bottom - menu.Height;
+    }
+    top = std::max(top, monitor.Top);
+    return {left, top};
+}
+
+}  // namespace teklo::ui
