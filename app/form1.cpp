@@ -3,8 +3,12 @@
 #include <string>
 
 #include "app/window_layout.h"
+#include "art/bmp_reader.h"
+#include "art/menu_glyph.h"
 #include "art/picture_streams.h"
 #include "face/clock_ticks.h"
+#include "face/skin_table.h"
+#include "ui/application.h"
 #include "ui/jpeg_graphic.h"
 #include "ui/scaling.h"
 
@@ -19,6 +23,38 @@ ui::TFont LabelFont(int height, TColor color) {
     font.Bold = true;
     font.Color = color;
     return font;
+}
+
+// The timers in the order the layout builds them; the popup menu comes
+// between the first and the second. Each timer starts when its handler is
+// assigned, after its switch and interval; Timer3 waits switched off for
+// the arming tick.
+struct TimerRow {
+    const char* name;
+    bool enabled;
+    std::uint32_t interval;  // milliseconds
+    void (TForm1::*handler)(ui::TComponent&);
+};
+constexpr TimerRow kTimers[] = {
+    {"Timer1", true, 1000, &TForm1::Timer1Timer},
+    {"Timer2", true, 1000, &TForm1::Timer2Timer},
+    {"Timer3", false, 1000, &TForm1::Timer3Timer},
+    {"Timer4", true, 500, &TForm1::Timer4Timer},
+};
+
+// The skin items' names, N11 to N101, in skin order.
+std::string SkinItemName(SkinIndex k) {
+    return "N" + std::to_string(k) + "1";
+}
+
+// The menu picture as one skin item holds it: its own copy of the bitmap,
+// read whole and halved into the 16 x 16 glyph.
+art::MenuGlyph ReadMenuGlyph() {
+    auto bitmap = art::ReadBmp(art::MenuPictureStream());
+    if (auto* error = std::get_if<std::string>(&bitmap)) {
+        throw ui::Exception(*error);
+    }
+    return art::HalveMenuPicture(std::get<art::RgbImage>(bitmap));
 }
 
 }  // namespace
@@ -49,7 +85,11 @@ TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
     BuildControls(decode);
     ui::ScaleToScreen(*this, pixelsPerInch, textHeight);
     m_face.SetObserver(this);
-    BuildTimers(scheduler);
+    BuildTimer(scheduler, 0);
+    BuildPopupMenu();
+    for (std::size_t i = 1; i < std::size(kTimers); ++i) {
+        BuildTimer(scheduler, i);
+    }
 }
 
 TForm1::~TForm1() {
@@ -101,29 +141,35 @@ void TForm1::BuildControls(const art::DecodeSettings& decode) {
     }
 }
 
-void TForm1::BuildTimers(ui::TimerScheduler& scheduler) {
-    // Each timer starts when its handler is assigned, after its switch and
-    // interval; Timer3 waits switched off for the arming tick.
-    struct TimerRow {
-        const char* name;
-        bool enabled;
-        std::uint32_t interval;  // milliseconds
-        void (TForm1::*handler)(ui::TComponent&);
-    };
-    static constexpr TimerRow kTimers[] = {
-        {"Timer1", true, 1000, &TForm1::Timer1Timer},
-        {"Timer2", true, 1000, &TForm1::Timer2Timer},
-        {"Timer3", false, 1000, &TForm1::Timer3Timer},
-        {"Timer4", true, 500, &TForm1::Timer4Timer},
-    };
-    for (std::size_t i = 0; i < std::size(kTimers); ++i) {
-        const TimerRow& row = kTimers[i];
-        m_timers[i] = std::make_unique<ui::TTimer>(scheduler, row.name);
-        m_timers[i]->SetEnabled(row.enabled);
-        m_timers[i]->SetInterval(row.interval);
-        m_timers[i]->SetOnTimer(
-            [this, handler = row.handler](ui::TComponent& sender) { (this->*handler)(sender); });
+void TForm1::BuildTimer(ui::TimerScheduler& scheduler, std::size_t index) {
+    const TimerRow& row = kTimers[index];
+    m_timers[index] = std::make_unique<ui::TTimer>(scheduler, row.name);
+    m_timers[index]->SetEnabled(row.enabled);
+    m_timers[index]->SetInterval(row.interval);
+    m_timers[index]->SetOnTimer(
+        [this, handler = row.handler](ui::TComponent& sender) { (this->*handler)(sender); });
+}
+
+void TForm1::BuildPopupMenu() {
+    m_popupMenu1 = std::make_unique<ui::TPopupMenu>("PopupMenu1");
+    ui::TPopupMenu& menu = *m_popupMenu1;
+    menu.SetAlignment(ui::TPopupAlignment::paCenter);
+    for (SkinIndex k = 1; k <= kSkinCount; ++k) {
+        const TSkin& skin = SkinAt(k);
+        ui::TMenuItem& item = menu.Add(SkinItemName(k));
+        item.SetCaption(std::string(skin.Caption));
+        item.SetShortCut(skin.ShortCut);
+        item.SetPicture(ReadMenuGlyph());
+        item.SetOnClick([this, k](ui::TComponent&) { SkinItemClick(k); });
     }
+    menu.Add("N1").SetCaption("-");
+    ui::TMenuItem& exit = menu.Add("N2");
+    exit.SetCaption(std::string(kExitCaption));
+    exit.SetShortCut(kExitShortCut);
+    exit.SetOnClick([this](ui::TComponent& sender) { N2Click(sender); });
+    SetPopupMenu(&menu);
+    // Every key press is offered to the menu's shortcuts first.
+    SetOnShortCut([this](TShortCut key) { return m_popupMenu1->IsShortCut(key, &Application()); });
 }
 
 void TForm1::FaceChanged(FaceField field) {
@@ -182,6 +228,14 @@ void TForm1::Image11Click(ui::TComponent&) {
 
 void TForm1::Label2Click(ui::TComponent&) {
     m_face.ApplySkin(1);
+}
+
+void TForm1::SkinItemClick(SkinIndex k) {
+    m_face.ApplySkin(k);
+}
+
+void TForm1::N2Click(ui::TComponent&) {
+    Close();
 }
 
 }  // namespace teklo::app

@@ -10,6 +10,8 @@
 #include "ui/form.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/menu_item.h"
+#include "ui/popup_menu.h"
 #include "ui/timer.h"
 
 namespace teklo::app {
@@ -40,6 +42,7 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     ui::TLabel* Label1() const { return m_label1; }
     ui::TLabel* Label2() const { return m_label2; }
     ui::TTimer& Timer(int n) { return *m_timers.at(static_cast<std::size_t>(n - 1)); }
+    ui::TPopupMenu& PopupMenu1() { return *m_popupMenu1; }
 
     void Timer1Timer(ui::TComponent& sender);
     void Timer2Timer(ui::TComponent& sender);
@@ -47,11 +50,16 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     void Timer4Timer(ui::TComponent& sender);
     void Image11Click(ui::TComponent& sender);
     void Label2Click(ui::TComponent& sender);
+    // The skin items' clicks, N11Click to N101Click, each applying its own
+    // skin, and the exit item's.
+    void SkinItemClick(SkinIndex k);
+    void N2Click(ui::TComponent& sender);
 
   private:
     void FaceChanged(FaceField field) override;
     void BuildControls(const art::DecodeSettings& decode);
-    void BuildTimers(ui::TimerScheduler& scheduler);
+    void BuildTimer(ui::TimerScheduler& scheduler, std::size_t index);
+    void BuildPopupMenu();
 
     const WallClock& m_clock;
     const TTimeFormatSettings& m_settings;
@@ -61,6 +69,7 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     ui::TLabel* m_label1 = nullptr;
     ui::TLabel* m_label2 = nullptr;
     std::array<std::unique_ptr<ui::TTimer>, 4> m_timers;
+    std::unique_ptr<ui::TPopupMenu> m_popupMenu1;
 };
 
 }  // namespace teklo::app

@@ -58,6 +58,8 @@ int main() {
         application.ReportError(error.what());
         return 1;
     }
+    form->PopupMenu1().SetPresenter(&host->Menus());
+
     // A new regional format shows from the next clock tick on.
     const LocaleFiles localeFiles = DefaultLocaleFiles();
     std::vector<std::string> watched{localeFiles.user};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "face/color.h"
+#include "face/shortcut.h"
 
 namespace teklo::app {
 
@@ -56,5 +57,9 @@ inline constexpr int kHintFontHeight = 4;    // pixels: drawn at the face's smal
 inline constexpr std::string_view kHintCaption = "Меню";
 
 inline constexpr std::string_view kApplicationTitle = "Teklo Годинник";
+
+// The menu's last entry, after the skins and a separator.
+inline constexpr std::string_view kExitCaption = "Вихід";
+inline constexpr TShortCut kExitShortCut = scCtrl | 'X';  // 16472
 
 }  // namespace teklo::app

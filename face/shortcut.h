@@ -30,6 +30,7 @@ constexpr std::uint8_t Right = 0x27;
 constexpr std::uint8_t Down = 0x28;
 constexpr std::uint8_t Insert = 0x2D;
 constexpr std::uint8_t Delete = 0x2E;
+constexpr std::uint8_t Apps = 0x5D;  // the menu key
 constexpr std::uint8_t F1 = 0x70;
 constexpr std::uint8_t F24 = 0x87;
 }  // namespace vk

@@ -57,10 +57,9 @@ Pixmap PictureCache::PixmapOf(const TPicture& picture, const art::PixelImage& im
                                          static_cast<unsigned>(m_display.Depth())));
     XImage* server = MakeServerImage(m_display, image);
     if (server != nullptr) {
-        GC gc = XCreateGC(d, pixmap.Get(), 0, nullptr);
-        XPutImage(d, pixmap.Get(), gc, server, 0, 0, 0, 0, static_cast<unsigned>(image.width),
+        const GcHandle gc = NewQuietGc(d, pixmap.Get());
+        XPutImage(d, pixmap.Get(), gc.get(), server, 0, 0, 0, 0, static_cast<unsigned>(image.width),
                   static_cast<unsigned>(image.height));
-        XFreeGC(d, gc);
         XDestroyImage(server);
     }
     const Pixmap id = pixmap.Get();
@@ -73,8 +72,15 @@ XCanvas::XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Dra
       m_fonts(fonts),
       m_pictures(pictures),
       m_target(target),
-      m_gc(XCreateGC(display.Get(), target, 0, nullptr), {display.Get()}),
+      m_gc(NewQuietGc(display.Get(), target)),
       m_draw(XftDrawCreate(display.Get(), target, display.GetVisual(), display.GetColormap())) {}
+
+void XCanvas::CopyTo(Drawable window, const TRect& area) {
+    XSetClipMask(m_display.Get(), m_gc.get(), None);
+    XCopyArea(m_display.Get(), m_target, window, m_gc.get(), area.Left, area.Top,
+              static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), area.Left,
+              area.Top);
+}
 
 void XCanvas::FillRect(const TRect& rect, Rgb color) {
     if (rect.IsEmpty()) {

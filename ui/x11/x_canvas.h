@@ -30,6 +30,9 @@ class XCanvas final : public Canvas {
   public:
     XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target);
 
+    // Copies `area` of what was drawn to the same place of `window`.
+    void CopyTo(Drawable window, const TRect& area);
+
     void FillRect(const TRect& rect, Rgb color) override;
     void DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
                      const TRect& clip) override;

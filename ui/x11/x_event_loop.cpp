@@ -127,9 +127,19 @@ void XEventLoop::ReadSignals() {
     }
 }
 
+void XEventLoop::RunPosted() {
+    // Work posted while this runs waits for the next round.
+    std::vector<std::function<void()>> work;
+    work.swap(m_posted);
+    for (const auto& w : work) {
+        RunHandler(w, m_reporter);
+    }
+}
+
 void XEventLoop::ProcessPending() {
     XSync(m_display.Get(), False);
     DispatchPending();
+    RunPosted();
     FireDueTimers();
     if (m_idle) {
         m_idle();
@@ -144,6 +154,10 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
         if (done() || m_endRequested) {
             break;
         }
+        RunPosted();
+        if (done() || m_endRequested) {
+            break;
+        }
         FireDueTimers();
         if (XPending(display) == 0) {
             if (m_idle) {
@@ -151,7 +165,7 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
             }
             XFlush(display);
         }
-        if (done() || XPending(display) > 0) {
+        if (done() || XPending(display) > 0 || !m_posted.empty()) {
             continue;
         }
         std::array<pollfd, 2 + kMaxWatchedFds> fds{};

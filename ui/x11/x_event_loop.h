@@ -59,6 +59,9 @@ class XEventLoop final : public TimerScheduler {
     // call runs a modal loop inside a handler.
     void RunUntil(const std::function<bool()>& done);
 
+    // Runs `work` as an event of its own, after the current one is handled.
+    void Post(std::function<void()> work) { m_posted.push_back(std::move(work)); }
+
     // Handles every event the server has sent by now, fires the due timers
     // and runs the idle work once, without waiting.
     void ProcessPending();
@@ -80,6 +83,7 @@ class XEventLoop final : public TimerScheduler {
     void FireDueTimers();
     int TimeoutMs() const;
     void ReadSignals();
+    void RunPosted();
 
     XDisplay& m_display;
     ErrorReporter* m_reporter;
@@ -93,6 +97,7 @@ class XEventLoop final : public TimerScheduler {
         std::function<void()> ready;
     };
     std::vector<WatchedFd> m_fds;
+    std::vector<std::function<void()>> m_posted;
     int m_signalFd = -1;
     bool m_endRequested = false;
 };

@@ -10,6 +10,8 @@
 
 #include "ui/application.h"
 #include "ui/hint_manager.h"
+#include "ui/popup_menu.h"
+#include "ui/x11/key_meaning.h"
 #include "ui/x11/x_host.h"
 #include "ui/x11/x_properties.h"
 
@@ -171,15 +173,10 @@ void XFormWindow::PaintMarked() {
         m_canvas = std::make_unique<XCanvas>(m_host.Display(), m_host.Fonts(), m_host.Pictures(),
                                              m_back.Get());
         m_form.Paint(*m_canvas, m_form.ClientRect());
-        XCopyArea(d, m_back.Get(), m_window.Get(), DefaultGC(d, m_host.Display().Screen()), 0, 0,
-                  static_cast<unsigned>(m_form.ClientWidth()),
-                  static_cast<unsigned>(m_form.ClientHeight()), 0, 0);
+        m_canvas->CopyTo(m_window.Get(), m_form.ClientRect());
         return;
     }
-    GC gc = DefaultGC(d, m_host.Display().Screen());
-    XCopyArea(d, m_back.Get(), m_window.Get(), gc, area.Left, area.Top,
-              static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), area.Left,
-              area.Top);
+    m_canvas->CopyTo(m_window.Get(), area);
 }
 
 void XFormWindow::UpdateClientOrigin() {
@@ -209,23 +206,28 @@ void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
 }
 
 void XFormWindow::HandleKey(const XKeyEvent& key, bool pressed) {
-    XKeyEvent copy = key;
-    const KeySym keysym = XLookupKeysym(&copy, 0);
-    std::uint8_t code = 0;
-    if (keysym >= XK_F1 && keysym <= XK_F24) {
-        code = static_cast<std::uint8_t>(vk::F1 + (keysym - XK_F1));
-    } else if (keysym >= XK_a && keysym <= XK_z) {
-        code = static_cast<std::uint8_t>('A' + (keysym - XK_a));
-    } else if (keysym >= XK_0 && keysym <= XK_9) {
-        code = static_cast<std::uint8_t>('0' + (keysym - XK_0));
+    const KeyMeaning meaning = ReadKey(m_host.Display().Get(), key);
+    if (!pressed) {
+        m_form.KeyUp(meaning.shortCut);
+        return;
     }
-    const TShortCut shortcut =
-        MakeShortCut(code, (key.state & ShiftMask) != 0, (key.state & ControlMask) != 0,
-                     (key.state & Mod1Mask) != 0);
-    if (pressed) {
-        m_form.KeyDown(shortcut);
-    } else {
-        m_form.KeyUp(shortcut);
+    if (m_form.KeyDown(meaning.shortCut)) {
+        return;
+    }
+    // The keyboard's context-menu request, when no shortcut took the key:
+    // the menu key, or Shift+F10.
+    if (meaning.virtualKey == vk::Apps || meaning.shortCut == (FunctionKey(10) | scShift)) {
+        OpenContextMenu(m_form.ClientOrigin());
+    }
+}
+
+void XFormWindow::OpenContextMenu(TPoint screen) {
+    TPopupMenu* menu = m_form.PopupMenu();
+    if (menu != nullptr && menu->AutoPopup()) {
+        if (THintManager* hints = m_form.Application().HintManager()) {
+            hints->Withdraw(HintWithdrawal::MenuCommand);
+        }
+        menu->Popup(screen);
     }
 }
 
@@ -258,6 +260,12 @@ void XFormWindow::HandleEvent(const XEvent& event) {
         case ButtonRelease:
             if (event.xbutton.button != Button4 && event.xbutton.button != Button5) {
                 m_form.MouseUp(ButtonOf(event.xbutton.button), {event.xbutton.x, event.xbutton.y});
+            }
+            // The right button's release inside the client area is the
+            // context-menu request, whichever control lies there.
+            if (event.xbutton.button == Button3 &&
+                m_form.ClientRect().Contains(TPoint{event.xbutton.x, event.xbutton.y})) {
+                OpenContextMenu({event.xbutton.x_root, event.xbutton.y_root});
             }
             break;
         case MotionNotify:

@@ -36,6 +36,7 @@ class XFormWindow final : private XEventTarget {
     void HandleClientMessage(const XClientMessageEvent& message);
     void UpdateClientOrigin();
     void HandleKey(const XKeyEvent& key, bool pressed);
+    void OpenContextMenu(TPoint screen);
 
     XHost& m_host;
     TForm& m_form;

@@ -72,6 +72,15 @@ struct GcFreer {
 };
 using GcHandle = std::unique_ptr<std::remove_pointer_t<GC>, GcFreer>;
 
+// A graphics context for drawing and copying that asks for no exposure
+// events: a copy between our own drawables never has hidden parts to
+// report, and each report would wake the program once more.
+inline GcHandle NewQuietGc(Display* display, Drawable target) {
+    XGCValues values{};
+    values.graphics_exposures = False;
+    return GcHandle(XCreateGC(display, target, GCGraphicsExposures, &values), {display});
+}
+
 struct XftFontCloser {
     Display* display;
     void operator()(XftFont* font) const { XftFontClose(display, font); }

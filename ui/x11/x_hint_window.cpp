@@ -77,9 +77,7 @@ void XHintWindow::Draw() {
         canvas.DrawText({kPaddingX + x, kPaddingY}, run, font,
                         m_host.Colors().Get(clInfoText & 0xFF), all);
     });
-    XCopyArea(display.Get(), back.Get(), m_window.Get(), DefaultGC(display.Get(), display.Screen()),
-              0, 0, static_cast<unsigned>(m_size.Width), static_cast<unsigned>(m_size.Height), 0,
-              0);
+    canvas.CopyTo(m_window.Get(), all);
 }
 
 void XHintWindow::HandleEvent(const XEvent& event) {

@@ -1,5 +1,7 @@
 #include "ui/x11/x_host.h"
 
+#include <malloc.h>
+
 #include "ui/form.h"
 
 namespace teklo::ui::x11 {
@@ -26,6 +28,7 @@ XHost::XHost(TApplication& application, const SystemColors& colors)
       m_hintFont(SmallUiFont()),
       m_hintWindow(*this),
       m_messageBox(*this),
+      m_menuWindow(*this),
       m_hints(application, m_loop, m_hintWindow) {
     m_hintFont.Height = MulDiv(m_hintFont.Height, m_display.PixelsPerInch(), 96);
     application.SetMessageBox(&m_messageBox);
@@ -63,8 +66,16 @@ TPoint XHost::MainWindowOrigin() const {
 }
 
 void XHost::PaintAll() {
-    if (m_mainWindow) {
-        m_mainWindow->PaintMarked();
+    if (!m_mainWindow) {
+        return;
+    }
+    const std::size_t uploads = m_pictures.Uploads();
+    m_mainWindow->PaintMarked();
+    // A picture's first draw decodes it and sends it to the server; the
+    // memory of those steps is handed back to the system, so a clock that
+    // runs for weeks keeps only what it holds.
+    if (m_pictures.Uploads() != uploads) {
+        malloc_trim(0);
     }
 }
 

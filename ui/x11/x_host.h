@@ -15,6 +15,7 @@
 #include "ui/x11/x_event_loop.h"
 #include "ui/x11/x_form_window.h"
 #include "ui/x11/x_hint_window.h"
+#include "ui/x11/x_menu_window.h"
 #include "ui/x11/x_message_box.h"
 #include "ui/x11/xft_fonts.h"
 
@@ -39,6 +40,8 @@ class XHost final : public EventLoop {
     const TFont& DialogFont() const { return m_hintFont; }
     XMessageBox& ErrorBox() { return m_messageBox; }
     XHintWindow& Tooltip() { return m_hintWindow; }
+    XMenuWindow& Menus() { return m_menuWindow; }
+    TApplication& Application() { return m_application; }
 
     // Shows the main form and runs until the application is terminated or
     // SIGTERM, SIGHUP or SIGINT arrives.
@@ -79,6 +82,7 @@ class XHost final : public EventLoop {
     TFont m_hintFont;
     XHintWindow m_hintWindow;
     XMessageBox m_messageBox;
+    XMenuWindow m_menuWindow;
     THintManager m_hints;
     std::unique_ptr<XFormWindow> m_mainWindow;
     int m_modal = 0;

@@ -128,9 +128,7 @@ void XMessageBox::Draw() {
     canvas.DrawText({button.Left + (button.Width() - okWidth) / 2,
                      button.Top + (button.Height() - lineHeight) / 2},
                     ok, font, kText, button);
-    XCopyArea(display.Get(), back.Get(), m_window.Get(), DefaultGC(display.Get(), display.Screen()),
-              0, 0, static_cast<unsigned>(m_size.Width), static_cast<unsigned>(m_size.Height), 0,
-              0);
+    canvas.CopyTo(m_window.Get(), all);
 }
 
 void XMessageBox::HandleEvent(const XEvent& event) {

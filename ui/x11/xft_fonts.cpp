@@ -65,14 +65,19 @@ const XftFonts::Opened& XftFonts::Lookup(const TFont& font) const {
         if (opened.font) {
             return;
         }
-        opened = OpenAt(family, std::max(font.Height, 1), font.Bold);
+        const int requested = std::max(font.Height, 1);
+        opened = OpenAt(family, requested, font.Bold);
         // A height whose line is shorter than the smallest readable one
-        // grows until its line reaches it.
-        for (int size = font.Height + 1;
-             opened.font && opened.font->ascent + opened.font->descent < m_smallestLine &&
-             size <= m_smallestLine;
-             ++size) {
+        // grows until its line reaches it. The first step goes straight to
+        // the size the line's proportion asks for, so only a font or two
+        // more is opened: every font opened stays in Xft's cache.
+        auto line = [&] { return opened.font->ascent + opened.font->descent; };
+        if (opened.font && line() < m_smallestLine) {
+            int size = std::max(requested + 1, requested * m_smallestLine / std::max(line(), 1));
             opened = OpenAt(family, size, font.Bold);
+            while (opened.font && line() < m_smallestLine && size < m_smallestLine) {
+                opened = OpenAt(family, ++size, font.Bold);
+            }
         }
     };
     tryFamily(font.Name);
