@@ -54,8 +54,9 @@ Window FindClient(Display* d, Window window, int depth = 0) {
 }  // namespace
 
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
-                           const std::string& resources)
-    : m_session(24, windowManager ? "openbox" : ""),
+                           const std::string& resources,
+                           const std::vector<std::string>& beforeStart)
+    : m_session(24, windowManager ? "openbox" : "", "640x900"),
       m_log("/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log") {
     m_display = XOpenDisplay(m_session.Display().c_str());
     if (!resources.empty() && m_display != nullptr) {
@@ -63,6 +64,9 @@ RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManag
                         PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
                         static_cast<int>(resources.size()));
         XSync(m_display, False);
+    }
+    if (!beforeStart.empty()) {
+        RunAndRead(beforeStart, {m_session.DisplayEnv()});
     }
     std::vector<std::string> environment{m_session.DisplayEnv()};
     environment.insert(environment.end(), env.begin(), env.end());
@@ -197,15 +201,15 @@ bool RunningClock::HintShows() const {
     return red > 20;
 }
 
-int RunningClock::MappedTooltips() const {
+std::vector<Window> RunningClock::MappedOfType(const char* typeName) const {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count);
-    int mapped = 0;
+    std::vector<Window> found;
     const Atom type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
-    const Atom tooltip = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    const Atom wanted = XInternAtom(m_display, typeName, False);
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(m_display, children[i], &attributes);
@@ -220,14 +224,16 @@ int RunningClock::MappedTooltips() const {
         XGetWindowProperty(m_display, children[i], type, 0, 1, False, XA_ATOM, &actual, &format, &n,
                            &after, &data);
         if (data != nullptr) {
-            mapped += (n == 1 && *reinterpret_cast<Atom*>(data) == tooltip) ? 1 : 0;
+            if (n == 1 && *reinterpret_cast<Atom*>(data) == wanted) {
+                found.push_back(children[i]);
+            }
             XFree(data);
         }
     }
     if (children != nullptr) {
         XFree(children);
     }
-    return mapped;
+    return found;
 }
 
 void RunningClock::Xdotool(const std::vector<std::string>& args) const {

@@ -23,7 +23,8 @@ class RunningClock {
     // `resources` is put into the root window's RESOURCE_MANAGER before the
     // program starts, as xrdb would.
     explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true,
-                          const std::string& resources = "");
+                          const std::string& resources = "",
+                          const std::vector<std::string>& beforeStart = {});
     ~RunningClock();
 
     XSession& Session() { return m_session; }
@@ -47,8 +48,12 @@ class RunningClock {
     std::vector<Pixel> Capture(int x, int y, int width, int height) const;
     // Whether the "Меню" hint's red shows at (3, 2).
     bool HintShows() const;
-    // Override-redirect windows of the program mapped now (the tooltip).
-    int MappedTooltips() const;
+    // Override-redirect windows mapped now whose window type is `type`
+    // (_NET_WM_WINDOW_TYPE_TOOLTIP, _NET_WM_WINDOW_TYPE_POPUP_MENU).
+    std::vector<Window> MappedOfType(const char* type) const;
+    int MappedTooltips() const {
+        return static_cast<int>(MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP").size());
+    }
 
     void Xdotool(const std::vector<std::string>& args) const;
     void MoveTo(int clientX, int clientY) const;

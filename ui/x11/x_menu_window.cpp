@@ -1,5 +1,6 @@
 #include "ui/x11/x_menu_window.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <time.h>
 
@@ -97,6 +98,8 @@ void XMenuWindow::Present(TPopupMenu& menu, TPoint screen) {
                                           CWBorderPixel | CWEventMask,
                                       &attributes));
     SetAtoms(display, m_window.Get(), "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
+    XClassHint classHint{const_cast<char*>("teklo"), const_cast<char*>("Teklo")};
+    XSetClassHint(d, m_window.Get(), &classHint);
     m_back = PixmapHandle(
         d, XCreatePixmap(d, m_window.Get(), width, height, static_cast<unsigned>(display.Depth())));
     m_host.Loop().Register(m_window.Get(), *this);
