@@ -1,37 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "tests/rendering/one_shot.h"
 #include "tests/rendering/rendered_window.h"
 
 namespace teklo::testing {
 namespace {
-
-// Runs `action` once, from the event loop, after `ms` milliseconds: the
-// error box's own loop keeps timers going, so this is how a test reaches
-// an open box.
-class OneShot final : public ui::TimerClient {
-  public:
-    OneShot(ui::x11::XEventLoop& loop, std::uint32_t ms, std::function<void()> action)
-        : m_loop(loop), m_action(std::move(action)) {
-        m_handle = loop.StartTimer(ms, *this);
-    }
-    ~OneShot() { m_loop.StopTimer(m_handle); }
-    void TimerElapsed() override {
-        m_loop.StopTimer(m_handle);
-        m_action();
-    }
-
-  private:
-    ui::x11::XEventLoop& m_loop;
-    std::function<void()> m_action;
-    ui::TimerScheduler::Handle m_handle;
-};
 
 struct BoxSeen {
     std::string caption;

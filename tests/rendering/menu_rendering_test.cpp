@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "tests/rendering/one_shot.h"
+#include "tests/rendering/rendered_window.h"
+#include "ui/menu_layout.h"
+
+namespace teklo::testing {
+namespace {
+
+art::RgbImage CaptureWindow(ui::x11::XHost& host, Window window) {
+    Display* d = host.Display().Get();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(d, window, &attributes);
+    art::RgbImage out{attributes.width, attributes.height, {}};
+    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            out.pixels.push_back({static_cast<std::uint8_t>(p >> 16),
+                                  static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+void SendKey(ui::x11::XHost& host, Window window, KeySym keysym) {
+    Display* d = host.Display().Get();
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.window = window;
+    event.xkey.root = host.Display().Root();
+    event.xkey.keycode = XKeysymToKeycode(d, keysym);
+    event.xkey.same_screen = True;
+    XSendEvent(d, window, False, KeyPressMask, &event);
+    XFlush(d);
+}
+
+// The open menu as drawn: the ten skin rows carry the menu picture at
+// 16 x 16 with the menu's background where the picture is left out, the
+// exit row carries none, and the highlighted row is in the highlight
+// colours.
+TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
+    RenderedWindow window(24);
+    ui::x11::XHost& host = window.Host();
+    ui::TPopupMenu& menu = window.Form().PopupMenu1();
+    const StandardSystemColors colors;
+    const Rgb menuColor = colors.Get(clMenu & 0xFF);
+    const Rgb highlight = colors.Get(clHighlight & 0xFF);
+    const Rgb highlightText = colors.Get(clHighlightText & 0xFF);
+    const ui::MenuLayout layout = ui::LayOutMenu(menu.Items(), host.Fonts(), host.Menus().Font());
+    ASSERT_EQ(layout.rows.size(), 12u);
+
+    art::RgbImage plain;
+    art::RgbImage lit;
+    OneShot look(host.Loop(), 200, [&] {
+        const Window id = host.Menus().Id();
+        ASSERT_NE(id, 0u);
+        plain = CaptureWindow(host, id);
+        SendKey(host, id, XK_Down);  // highlights the first row
+        host.Loop().ProcessPending();
+        lit = CaptureWindow(host, id);
+        SendKey(host, id, XK_Escape);
+    });
+    host.Menus().Present(menu, {200, 100});
+    ASSERT_EQ(plain.width, layout.size.Width);
+    ASSERT_EQ(plain.height, layout.size.Height);
+
+    for (std::size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        const ui::MenuRow& row = layout.rows[i];
+        ASSERT_TRUE(row.item->Picture().has_value());
+        const art::MenuGlyph& glyph = *row.item->Picture();
+        EXPECT_EQ(row.pictureBox,
+                  (ui::TRect::Bounds(row.bounds.Left + 1, row.bounds.Top + 1, 16, 16)));
+        int mismatches = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const Rgb want = glyph.IsOpaque(x, y) ? glyph.At(x, y) : menuColor;
+                mismatches +=
+                    plain.At(row.pictureBox.Left + x, row.pictureBox.Top + y) == want ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+    const ui::MenuRow& exitRow = layout.rows[11];
+    EXPECT_EQ(exitRow.item->Caption(), "Вихід");
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(plain.At(exitRow.bounds.Left + 1 + x, exitRow.bounds.Top + 1 + y), menuColor);
+        }
+    }
+    // The first row lit: its background beyond the picture and texts is the
+    // highlight colour, its texts in the highlight text colour.
+    const ui::MenuRow& first = layout.rows[0];
+    int background = 0;
+    int text = 0;
+    for (int y = first.bounds.Top; y < first.bounds.Bottom; ++y) {
+        for (int x = first.bounds.Left + 20; x < first.bounds.Right; ++x) {
+            background += lit.At(x, y) == highlight ? 1 : 0;
+            text += lit.At(x, y) == highlightText ? 1 : 0;
+        }
+    }
+    const int area = first.bounds.Height() * (first.bounds.Width() - 20);
+    EXPECT_GT(background, area * 7 / 10);
+    EXPECT_GT(text, 20);
+    EXPECT_EQ(plain.At(first.bounds.Right - 2, first.bounds.Top + 2), menuColor) << "unlit before";
+    EXPECT_EQ(host.Menus().Id(), 0u) << "Escape closed it";
+    EXPECT_EQ(window.Form().Face().VisibleSkin(), 1) << "a dismissal changes nothing";
+}
+
+}  // namespace
+}  // namespace teklo::testing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "ui/x11/x_event_loop.h"
+
+namespace teklo::testing {
+
+// Runs `action` once, from the event loop, after `ms` milliseconds: the
+// error box's own loop keeps timers going, so this is how a test reaches
+// an open box.
+class OneShot final : public ui::TimerClient {
+  public:
+    OneShot(ui::x11::XEventLoop& loop, std::uint32_t ms, std::function<void()> action)
+        : m_loop(loop), m_action(std::move(action)) {
+        m_handle = loop.StartTimer(ms, *this);
+    }
+    ~OneShot() { m_loop.StopTimer(m_handle); }
+    void TimerElapsed() override {
+        m_loop.StopTimer(m_handle);
+        m_action();
+    }
+
+  private:
+    ui::x11::XEventLoop& m_loop;
+    std::function<void()> m_action;
+    ui::TimerScheduler::Handle m_handle;
+};
+
+}  // namespace teklo::testing
