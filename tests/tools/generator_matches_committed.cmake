@@ -3,7 +3,7 @@
 set(files
     picture1.jpg picture2.jpg picture3.jpg picture4.jpg picture5.jpg
     picture6.jpg picture7.jpg picture8.jpg picture9.jpg picture10.jpg
-    close.jpg menu.bmp mainicon.ico)
+    close.jpg menu.bmp mainicon.ico teklo.svg)
 foreach(run first second)
     set(out ${WORK}/${run})
     file(REMOVE_RECURSE ${out})
@@ -27,4 +27,5 @@ foreach(run first second)
         endif()
     endforeach()
 endforeach()
-message(STATUS "two generator runs wrote the 13 committed files unchanged")
+list(LENGTH files count)
+message(STATUS "two generator runs wrote the ${count} committed files unchanged")

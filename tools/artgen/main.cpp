@@ -3,10 +3,10 @@
 //
 //   teklo_artgen OUTDIR [--preview SHEET.png] [--reduced SMALL.png] [--tiles DIR] [--report]
 //
-// OUTDIR receives picture1.jpg ... picture10.jpg, close.jpg, menu.bmp and
-// mainicon.ico. --preview writes the preview sheet, --reduced a half-size copy
-// of it, --tiles each skin at 4x as DIR/skinN.png, --report prints each
-// skin's readability figure.
+// OUTDIR receives picture1.jpg ... picture10.jpg, close.jpg, menu.bmp,
+// mainicon.ico and teklo.svg, the scalable icon. --preview writes the
+// preview sheet, --reduced a half-size copy of it, --tiles each skin at 4x
+// as DIR/skinN.png, --report prints each skin's readability figure.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -60,6 +60,13 @@ int Run(int argc, char** argv) {
             argv[0]);
         return 2;
     }
+
+    // cairo numbers the surfaces of a process in the SVG it writes, so the
+    // scalable icon is drawn first: its bytes then do not depend on how many
+    // pictures come before it.
+    const std::string svg = RenderIconSvg();
+    WriteFileBytes(out + "/" + std::string(kScalableIconFile),
+                   {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
 
     // The captions drawn into the pictures are always Liberation Sans Bold,
     // so the output does not depend on which faces a machine has.

@@ -1,7 +1,12 @@
 // The application icon: a round clock seen from the front, a silver rim, a
 // pale blue-white face, twelve hour marks and two dark hands at 12 and 3.
-// Drawn once per size so the small sizes stay crisp.
+// Drawn once per size so the small sizes stay crisp; the scalable icon is
+// the same drawing at 48 pixels, the size at which no stroke is held at its
+// minimum, so it scales to every size in proportion.
+#include <cairo-svg.h>
+
 #include <cmath>
+#include <stdexcept>
 
 #include "cairo_handles.h"
 #include "canvas.h"
@@ -9,10 +14,9 @@
 
 namespace teklo::artgen {
 
-RgbaImage RenderIcon(int size) {
-    Canvas canvas(size, size);
-    cairo_t* cr = canvas.cr();
-    const double s = size;
+namespace {
+
+void DrawIcon(cairo_t* cr, double s) {
     const double c = s / 2;
     const double outer = s / 2 - 0.25;
     const double rim = std::max(2.0, s * 0.09);
@@ -67,7 +71,36 @@ RgbaImage RenderIcon(int size) {
     cairo_arc(cr, c, c, std::max(1.2, s / 24), 0, 2 * M_PI);
     SetColor(cr, 0xC0282C);
     cairo_fill(cr);
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+RgbaImage RenderIcon(int size) {
+    Canvas canvas(size, size);
+    DrawIcon(canvas.cr(), size);
     return canvas.ToRgba();
+}
+
+std::string RenderIconSvg() {
+    std::string svg;
+    {
+        const CairoSurface surface(cairo_svg_surface_create_for_stream(
+            AppendToString, &svg, kScalableIconSize, kScalableIconSize));
+        cairo_svg_surface_restrict_to_version(surface.get(), CAIRO_SVG_VERSION_1_1);
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+        const CairoContext cr(cairo_create(surface.get()));
+        DrawIcon(cr.get(), kScalableIconSize);
+        cairo_surface_finish(surface.get());
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+            throw std::runtime_error("cannot write the scalable icon");
+        }
+    }
+    return svg;
 }
 
 }  // namespace teklo::artgen

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "cairo_font.h"
@@ -57,6 +58,8 @@ inline constexpr std::array<JpegPicture, 11> kJpegPictures{{
 
 inline constexpr std::string_view kMenuPictureFile = "menu.bmp";
 inline constexpr std::string_view kIconFile = "mainicon.ico";
+inline constexpr std::string_view kScalableIconFile = "teklo.svg";
+inline constexpr int kScalableIconSize = 48;  // pixels, the SVG's width and height
 
 // The drawn picture over white, before encoding.
 RgbImage RenderJpegPicture(const JpegPicture& picture, const ArtContext& context);
@@ -64,5 +67,7 @@ RgbImage RenderJpegPicture(const JpegPicture& picture, const ArtContext& context
 RgbImage RenderMenuPicture();
 // The round clock icon at `size` (48, 32 or 16), straight alpha.
 RgbaImage RenderIcon(int size);
+// The same clock as an SVG document of kScalableIconSize square.
+std::string RenderIconSvg();
 
 }  // namespace teklo::artgen
