@@ -17,13 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void SleepMs(int ms) {
-    struct timespec t {
-        ms / 1000, (ms % 1000) * 1000000L
-    };
-    nanosleep(&t, nullptr);
-}
-
 int MsSince(Clock::time_point start) {
     return static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());

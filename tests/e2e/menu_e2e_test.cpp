@@ -12,13 +12,6 @@
 namespace teklo::testing {
 namespace {
 
-void SleepMs(int ms) {
-    struct timespec t {
-        ms / 1000, (ms % 1000) * 1000000L
-    };
-    nanosleep(&t, nullptr);
-}
-
 // Our open menu windows: the popup menus that carry the program's class.
 std::vector<Window> OurMenus(const RunningClock& clock) {
     std::vector<Window> ours;

@@ -12,13 +12,6 @@ namespace teklo::testing {
 
 namespace {
 
-void SleepMs(int ms) {
-    struct timespec t {
-        ms / 1000, (ms % 1000) * 1000000L
-    };
-    nanosleep(&t, nullptr);
-}
-
 // The program's main window: a top-level window whose name is the caption.
 Window FindClient(Display* d, Window window, int depth = 0) {
     XTextProperty name{};

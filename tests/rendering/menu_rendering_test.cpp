@@ -35,18 +35,6 @@ art::RgbImage CaptureWindow(ui::x11::XHost& host, Window window) {
     return out;
 }
 
-void SendKey(ui::x11::XHost& host, Window window, KeySym keysym) {
-    Display* d = host.Display().Get();
-    XEvent event{};
-    event.xkey.type = KeyPress;
-    event.xkey.window = window;
-    event.xkey.root = host.Display().Root();
-    event.xkey.keycode = XKeysymToKeycode(d, keysym);
-    event.xkey.same_screen = True;
-    XSendEvent(d, window, False, KeyPressMask, &event);
-    XFlush(d);
-}
-
 // The open menu as drawn: the ten skin rows carry the menu picture at
 // 16 x 16 with the menu's background where the picture is left out, the
 // exit row carries none, and the highlighted row is in the highlight

@@ -50,18 +50,6 @@ BoxSeen Look(ui::x11::XHost& host, Window box) {
     return seen;
 }
 
-void SendKey(ui::x11::XHost& host, Window box, KeySym keysym) {
-    Display* d = host.Display().Get();
-    XEvent event{};
-    event.xkey.type = KeyPress;
-    event.xkey.window = box;
-    event.xkey.root = host.Display().Root();
-    event.xkey.keycode = XKeysymToKeycode(d, keysym);
-    event.xkey.same_screen = True;
-    XSendEvent(d, box, False, KeyPressMask, &event);
-    XFlush(d);
-}
-
 void SendClick(ui::x11::XHost& host, Window box, int x, int y) {
     Display* d = host.Display().Get();
     for (const int type : {ButtonPress, ButtonRelease}) {

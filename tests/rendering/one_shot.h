@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/x11/x_event_loop.h"
+#include "ui/x11/x_host.h"
 
 namespace teklo::testing {
 
@@ -27,5 +28,19 @@ class OneShot final : public ui::TimerClient {
     std::function<void()> m_action;
     ui::TimerScheduler::Handle m_handle;
 };
+
+// A key press sent straight to one of the program's windows, as the
+// server would deliver it there.
+inline void SendKey(ui::x11::XHost& host, Window window, KeySym keysym) {
+    Display* d = host.Display().Get();
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.window = window;
+    event.xkey.root = host.Display().Root();
+    event.xkey.keycode = XKeysymToKeycode(d, keysym);
+    event.xkey.same_screen = True;
+    XSendEvent(d, window, False, KeyPressMask, &event);
+    XFlush(d);
+}
 
 }  // namespace teklo::testing

@@ -16,14 +16,14 @@ extern char** environ;
 
 namespace teklo::testing {
 
-namespace {
-
 void SleepMs(int ms) {
     struct timespec t {
         ms / 1000, (ms % 1000) * 1000000L
     };
     nanosleep(&t, nullptr);
 }
+
+namespace {
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int outputFd,
             int keepFd) {

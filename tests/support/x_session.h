@@ -56,6 +56,9 @@ class XSession {
     std::string m_display;
 };
 
+// Sleeps the calling thread for `ms` milliseconds.
+void SleepMs(int ms);
+
 // Runs a command to its end and gives what it printed on standard output.
 std::string RunAndRead(const std::vector<std::string>& argv, const std::vector<std::string>& env);
 

@@ -43,6 +43,13 @@ XImage* MakeServerImage(XDisplay& display, const art::PixelImage& image) {
     return out;
 }
 
+PixmapHandle NewBackBuffer(XDisplay& display, Drawable like, TSize size) {
+    return PixmapHandle(
+        display.Get(),
+        XCreatePixmap(display.Get(), like, static_cast<unsigned>(size.Width),
+                      static_cast<unsigned>(size.Height), static_cast<unsigned>(display.Depth())));
+}
+
 Pixmap PictureCache::PixmapOf(const TPicture& picture, const art::PixelImage& image,
                               Drawable like) {
     if (const auto found = m_pixmaps.find(&picture); found != m_pixmaps.end()) {

@@ -48,6 +48,10 @@ class XCanvas final : public Canvas {
     XftDrawHandle m_draw;
 };
 
+// An off-screen pixmap of the screen's depth to compose a window's
+// picture in before it is copied out in one step.
+PixmapHandle NewBackBuffer(XDisplay& display, Drawable like, TSize size);
+
 // An XImage in the server's format made from a decoded picture, converted
 // to the visual's pixel values.
 XImage* MakeServerImage(XDisplay& display, const art::PixelImage& image);

@@ -80,8 +80,7 @@ XFormWindow::XFormWindow(XHost& host, TForm& form) : m_host(host), m_form(form) 
                          display.Depth(), InputOutput, display.GetVisual(),
                          CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
                          &attributes));
-    m_back = PixmapHandle(
-        d, XCreatePixmap(d, m_window.Get(), width, height, static_cast<unsigned>(display.Depth())));
+    m_back = NewBackBuffer(display, m_window.Get(), {form.ClientWidth(), form.ClientHeight()});
     m_canvas = std::make_unique<XCanvas>(display, host.Fonts(), host.Pictures(), m_back.Get());
     m_colormap = display.GetColormap();
     SetProperties();

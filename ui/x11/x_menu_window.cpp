@@ -100,8 +100,7 @@ void XMenuWindow::Present(TPopupMenu& menu, TPoint screen) {
     SetAtoms(display, m_window.Get(), "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
     XClassHint classHint{const_cast<char*>("teklo"), const_cast<char*>("Teklo")};
     XSetClassHint(d, m_window.Get(), &classHint);
-    m_back = PixmapHandle(
-        d, XCreatePixmap(d, m_window.Get(), width, height, static_cast<unsigned>(display.Depth())));
+    m_back = NewBackBuffer(display, m_window.Get(), m_layout.size);
     m_host.Loop().Register(m_window.Get(), *this);
     XMapRaised(d, m_window.Get());
     XSync(d, False);

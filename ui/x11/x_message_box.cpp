@@ -104,10 +104,7 @@ void XMessageBox::Draw() {
         return;
     }
     XDisplay& display = m_host.Display();
-    PixmapHandle back(display.Get(), XCreatePixmap(display.Get(), m_window.Get(),
-                                                   static_cast<unsigned>(m_size.Width),
-                                                   static_cast<unsigned>(m_size.Height),
-                                                   static_cast<unsigned>(display.Depth())));
+    const PixmapHandle back = NewBackBuffer(display, m_window.Get(), m_size);
     XCanvas canvas(display, m_host.Fonts(), m_host.Pictures(), back.Get());
     const TRect all{0, 0, m_size.Width, m_size.Height};
     canvas.FillRect(all, kFace);
