@@ -4,11 +4,15 @@
 # again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan;
 # scripts/run_tests.sh does both and prints one line per build and ring of
 # tests, or in full what failed. `make bench` builds and runs the benchmarks.
+# `make install` installs the program as a desktop program under PREFIX
+# (default /usr/local), below DESTDIR when it is given; `make package` builds
+# the Debian package build/teklo_<version>_<arch>.deb.
 
 BUILD := build
 JOBS := $(shell nproc)
+PREFIX := /usr/local
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench install package clean
 
 all: build
 
@@ -34,6 +38,15 @@ test: setup
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*_bench; do $$b || exit 1; done
+
+# Only what is installed is built: the program, its icons and its pages.
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teklo install_files
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teklo install_files
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -8,11 +9,18 @@
 #include "art/picture_streams.h"
 #include "face/locale_files.h"
 #include "face/locale_time_format.h"
+#include "teklo/version.h"
 #include "ui/application.h"
 #include "ui/scaling.h"
 #include "ui/x11/x_host.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: teklo [--help | --version]\n"
+    "Shows the time of day over one of ten skins; right-click the window to pick\n"
+    "one (or press F1 to F10), Ctrl+X or the close picture ends it.\n"
+    "See teklo(1).\n";
 
 void ReportStartFailure(const std::string& message) {
     std::fprintf(stderr, "teklo: %s\n", message.c_str());
@@ -22,9 +30,20 @@ void ReportStartFailure(const std::string& message) {
 
 // The program body: names the application, builds the main window and runs
 // the loop until the window closes. Exit code 0 after a normal end, 1 when
-// the start fails.
-int main() {
+// the start fails. --help and --version print and end; the clock takes no
+// other argument and ignores any it is given.
+int main(int argc, char** argv) {
     using namespace teklo;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("teklo %s\n", kVersion);
+            return 0;
+        }
+    }
     ui::TApplication application;
     application.SetTitle(std::string(app::kApplicationTitle));
     if (auto icon = art::ReadIconImages(art::IconStream());
