@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -106,6 +107,40 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     EXPECT_EQ(plain.At(first.bounds.Right - 2, first.bounds.Top + 2), menuColor) << "unlit before";
     EXPECT_EQ(host.Menus().Id(), 0u) << "Escape closed it";
     EXPECT_EQ(window.Form().Face().VisibleSkin(), 1) << "a dismissal changes nothing";
+}
+
+// Another client holds the pointer: the menu does not open, and the program
+// goes on as before.
+TEST(MenuRendering, OpensNotWhileAnotherClientHoldsThePointer) {
+    RenderedWindow window(24);
+    ui::x11::XHost& host = window.Host();
+    Display* other = XOpenDisplay(std::getenv("DISPLAY"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+    // A menu that opened would run its loop, where this fires and closes it.
+    bool openedAnyway = false;
+    {
+        OneShot look(host.Loop(), 50, [&] {
+            openedAnyway = host.Menus().Id() != 0;
+            SendKey(host, host.Menus().Id(), XK_Escape);
+        });
+        host.Menus().Present(window.Form().PopupMenu1(), {100, 100});
+    }
+    EXPECT_FALSE(openedAnyway);
+    EXPECT_EQ(host.Menus().Id(), 0u);
+    XUngrabPointer(other, CurrentTime);
+    XCloseDisplay(other);
+    // Once the pointer is free again the menu opens as usual.
+    OneShot close(host.Loop(), 100, [&] {
+        openedAnyway = host.Menus().Id() != 0;
+        SendKey(host, host.Menus().Id(), XK_Escape);
+    });
+    host.Menus().Present(window.Form().PopupMenu1(), {100, 100});
+    EXPECT_TRUE(openedAnyway);
+    EXPECT_EQ(window.Form().Face().VisibleSkin(), 1);
 }
 
 }  // namespace
