@@ -230,6 +230,13 @@ phase() {
         tc=$(now_us)
         read -r t0 <"$work/teklo.t0"
         R[${label}_click_ms]=$(((tc - t0) / 1000))
+        # Every skin shown once, so all ten pictures are decoded, then skin
+        # 1 again; the keys go to the clock's window, which has the focus.
+        xdotool windowactivate --sync "$tw" >/dev/null 2>&1 || true
+        for k in 2 3 4 5 6 7 8 9 10 1; do
+            xdotool key --window "$tw" "F$k"
+            sleep 0.05
+        done
         # The pointer leaves the window, so no tooltip comes up.
         xdotool mousemove $((screen_w - 1)) 0
     fi
@@ -346,7 +353,7 @@ BEGIN {
     stretch(A, state_a, cnt_ta, cnt_xa, mem_ta, mem_xa, span_a)
     stretch(B, state_b, cnt_tb, cnt_xb, mem_tb, mem_xb, span_b)
     printf "  the hint was clicked %d ms after exec\n", click_ms
-    printf "  teklo shows skin 1 only: no other skin can be picked yet\n\n"
+    printf "  teklo showed all ten skins once (F2..F10, then F1) before stretch (b)\n\n"
 
     mt = median(ff_t); mx = median(ff_x)
     print "First painted frame, ms from exec (5 starts each, alone)"
