@@ -1,6 +1,7 @@
 #include "locale_time_format.h"
 
 #include "locale_files.h"
+#include "utf8.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -21,27 +22,10 @@ struct LocaleDeleter {
 };
 using LocaleHandle = std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter>;
 
-// The code point of a UTF-8 text of one character; 0 when it is not one.
-char32_t SingleCodePoint(std::string_view text) {
-    if (text.empty()) {
-        return 0;
-    }
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (text.size() != length) {
-        return 0;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
-    return c;
-}
-
 }  // namespace
 
 bool IsLetter(std::string_view character) {
-    const char32_t c = SingleCodePoint(character);
+    const char32_t c = FirstCodePoint(character).value_or(0);
     if (c < 0x80) {
         return std::isalpha(static_cast<unsigned char>(c)) != 0;
     }

@@ -7,6 +7,7 @@
 #include "font.h"
 #include "geometry.h"
 #include "picture.h"
+#include "text_metrics.h"
 
 namespace teklo::ui {
 
@@ -29,5 +30,14 @@ class Canvas {
     virtual void DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
                           const TRect& clip) = 0;
 };
+
+// Draws one line of text with its tabs laid out at the tab stops, the top-left
+// corner of its line box at `topLeft`.
+inline void DrawTextLine(Canvas& canvas, TPoint topLeft, std::string_view text, const TFont& font,
+                         const TextMetrics& metrics, Rgb color, const TRect& clip) {
+    ForEachTabRun(text, font, metrics, [&](int x, std::string_view run) {
+        canvas.DrawText({topLeft.X + x, topLeft.Y}, run, font, color, clip);
+    });
+}
 
 }  // namespace teklo::ui

@@ -60,9 +60,7 @@ TRect TLabel::AdjustBounds(const TRect& requested) const {
 void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     const Rgb color = ResolveTextColor(m_font.Color, Parent().Colors());
     const TPoint origin = BoundsRect().TopLeft();
-    ForEachTabRun(m_caption, m_font, Parent().Metrics(), [&](int x, std::string_view run) {
-        canvas.DrawText({origin.X + x, origin.Y}, run, m_font, color, clip);
-    });
+    DrawTextLine(canvas, origin, m_caption, m_font, Parent().Metrics(), color, clip);
 }
 
 void TLabel::ChangeScale(int multiplier, int divisor) {

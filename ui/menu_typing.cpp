@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "utf8.h"
+#include "face/utf8.h"
 
 namespace teklo::ui {
 

@@ -70,10 +70,8 @@ void XHintWindow::Draw() {
     const TRect all{0, 0, m_size.Width, m_size.Height};
     canvas.FillRect(all, m_host.Colors().Get(clInfoBk & 0xFF));
     const TFont& font = m_host.HintFont();
-    ForEachTabRun(m_text, font, m_host.Fonts(), [&](int x, std::string_view run) {
-        canvas.DrawText({kPaddingX + x, kPaddingY}, run, font,
-                        m_host.Colors().Get(clInfoText & 0xFF), all);
-    });
+    DrawTextLine(canvas, {kPaddingX, kPaddingY}, m_text, font, m_host.Fonts(),
+                 m_host.Colors().Get(clInfoText & 0xFF), all);
     canvas.CopyTo(m_window.Get(), all);
 }
 

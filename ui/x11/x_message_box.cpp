@@ -112,9 +112,7 @@ void XMessageBox::Draw() {
     const int lineHeight = m_host.Fonts().LineHeight(font);
     int y = kMargin;
     for (const std::string& line : m_lines) {
-        ForEachTabRun(line, font, m_host.Fonts(), [&](int x, std::string_view run) {
-            canvas.DrawText({kMargin + x, y}, run, font, kText, all);
-        });
+        DrawTextLine(canvas, {kMargin, y}, line, font, m_host.Fonts(), kText, all);
         y += lineHeight;
     }
     const TRect button = ButtonRect();

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace teklo::ui {
+namespace teklo {
 
 std::optional<char32_t> FirstCodePoint(std::string_view utf8) {
     if (utf8.empty()) {
@@ -43,4 +43,4 @@ std::optional<char32_t> FirstCodePoint(std::string_view utf8) {
     return c;
 }
 
-}  // namespace teklo::ui
+}  // namespace teklo

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace teklo::ui {
+namespace teklo {
 
 // The first Unicode character of UTF-8 text, decoded in full; none when the
 // text is empty or does not begin with a well-formed sequence (a stray or
@@ -11,4 +11,4 @@ namespace teklo::ui {
 // beyond U+10FFFF).
 std::optional<char32_t> FirstCodePoint(std::string_view utf8);
 
-}  // namespace teklo::ui
+}  // namespace teklo
