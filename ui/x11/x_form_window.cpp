@@ -80,7 +80,8 @@ XFormWindow::XFormWindow(XHost& host, TForm& form) : m_host(host), m_form(form) 
                          display.Depth(), InputOutput, display.GetVisual(),
                          CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
                          &attributes));
-    m_back = NewBackBuffer(display, m_window.Get(), {form.ClientWidth(), form.ClientHeight()});
+    m_back =
+        NewBackBuffer(display, m_window.Get(), {static_cast<int>(width), static_cast<int>(height)});
     m_canvas = std::make_unique<XCanvas>(display, host.Fonts(), host.Pictures(), m_back.Get());
     m_colormap = display.GetColormap();
     SetProperties();
@@ -276,8 +277,8 @@ void XFormWindow::HandleEvent(const XEvent& event) {
             m_form.MouseMove({event.xcrossing.x, event.xcrossing.y});
             break;
         case LeaveNotify:
-            // Leaving into the frame is the pointer over a caption bar or
-            // frame; any other leave is leaving the program's windows.
+            // Into the frame or out of the program's windows: either ends
+            // a tooltip at once.
             m_form.MouseLeave();
             break;
         case FocusIn:
