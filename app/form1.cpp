@@ -69,9 +69,12 @@ std::vector<Rgb> TextColors(const SystemColors& colors) {
 
 TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
                const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
-               const TTimeFormatSettings& settings, const art::DecodeSettings& decode,
+               TimeFormatReader readTimeFormat, const art::DecodeSettings& decode,
                int pixelsPerInch, int textHeight)
-    : ui::TForm(application, metrics, colors, "Form1"), m_clock(clock), m_settings(settings) {
+    : ui::TForm(application, metrics, colors, "Form1"),
+      m_clock(clock),
+      m_readTimeFormat(std::move(readTimeFormat)),
+      m_settings(m_readTimeFormat()) {
     SetCaption(std::string(kFormCaption));
     SetLeft(kFormLeft);
     SetTop(kFormTop);
@@ -168,8 +171,6 @@ void TForm1::BuildPopupMenu() {
     exit.SetShortCut(kExitShortCut);
     exit.SetOnClick([this](ui::TComponent& sender) { N2Click(sender); });
     SetPopupMenu(&menu);
-    // Every key press is offered to the menu's shortcuts first.
-    SetOnShortCut([this](TShortCut key) { return m_popupMenu1->IsShortCut(key, &Application()); });
 }
 
 void TForm1::FaceChanged(FaceField field) {
@@ -204,6 +205,10 @@ void TForm1::FaceChanged(FaceField field) {
             break;
         }
     }
+}
+
+void TForm1::SettingsChanged() {
+    m_settings = m_readTimeFormat();
 }
 
 void TForm1::Timer1Timer(ui::TComponent&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "art/jpeg_decoder.h"
@@ -19,6 +20,10 @@ namespace teklo::app {
 // The colours the window draws text in, for a palette screen to keep.
 std::vector<Rgb> TextColors(const SystemColors& colors);
 
+// Reads the user's time format; asked at the building and again whenever
+// the regional settings may have changed.
+using TimeFormatReader = std::function<TTimeFormatSettings()>;
+
 // The main window: the controls of the window layout, the four timers and
 // the clock face they show. Face changes reach the controls through the
 // binding in FaceChanged; every handler does one thing.
@@ -30,8 +35,8 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     // picture header cannot be read or a timer is refused.
     TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
            const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
-           const TTimeFormatSettings& settings, const art::DecodeSettings& decode,
-           int pixelsPerInch, int textHeight);
+           TimeFormatReader readTimeFormat, const art::DecodeSettings& decode, int pixelsPerInch,
+           int textHeight);
     ~TForm1() override;
 
     const TClockFace& Face() const { return m_face; }
@@ -44,15 +49,24 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     ui::TTimer& Timer(int n) { return *m_timers.at(static_cast<std::size_t>(n - 1)); }
     ui::TPopupMenu& PopupMenu1() { return *m_popupMenu1; }
 
+    // The time format is read again; the next clock tick shows it.
+    void SettingsChanged() override;
+
+    // The clock tick: the time of day into Label1.
     void Timer1Timer(ui::TComponent& sender);
+    // The hint's blink: Timer2 hides "Меню", Timer3 shows it again, Timer4
+    // arms the next showing.
     void Timer2Timer(ui::TComponent& sender);
     void Timer3Timer(ui::TComponent& sender);
     void Timer4Timer(ui::TComponent& sender);
+    // The close picture's click: ends the program.
     void Image11Click(ui::TComponent& sender);
+    // The "Меню" hint's click: the first skin.
     void Label2Click(ui::TComponent& sender);
     // The skin items' clicks, N11Click to N101Click, each applying its own
-    // skin, and the exit item's.
+    // skin.
     void SkinItemClick(SkinIndex k);
+    // "Вихід": ends the program.
     void N2Click(ui::TComponent& sender);
 
   private:
@@ -62,7 +76,8 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     void BuildPopupMenu();
 
     const WallClock& m_clock;
-    const TTimeFormatSettings& m_settings;
+    TimeFormatReader m_readTimeFormat;
+    TTimeFormatSettings m_settings;
     TClockFace m_face;
     std::array<ui::TImage*, kSkinCount> m_images{};
     ui::TImage* m_image11 = nullptr;

@@ -11,8 +11,8 @@
 #include "face/locale_time_format.h"
 #include "teklo/version.h"
 #include "ui/application.h"
+#include "ui/platform.h"
 #include "ui/scaling.h"
-#include "ui/x11/x_host.h"
 
 namespace {
 
@@ -24,6 +24,14 @@ constexpr const char* kUsage =
 
 void ReportStartFailure(const std::string& message) {
     std::fprintf(stderr, "teklo: %s\n", message.c_str());
+}
+
+// The files whose change may bring a new regional format.
+std::vector<std::string> LocaleFilesToWatch() {
+    const teklo::LocaleFiles files = teklo::DefaultLocaleFiles();
+    std::vector<std::string> watched{files.user};
+    watched.insert(watched.end(), files.system.begin(), files.system.end());
+    return watched;
 }
 
 }  // namespace
@@ -52,38 +60,34 @@ int main(int argc, char** argv) {
     }
     const StandardSystemColors colors;
 
-    std::unique_ptr<ui::x11::XHost> host;
+    std::unique_ptr<ui::Platform> platform;
     try {
-        host = std::make_unique<ui::x11::XHost>(application, colors);
+        platform = ui::OpenPlatform(application, colors);
     } catch (const std::exception& error) {
         ReportStartFailure(error.what());
         return 1;
     }
 
-    host->ReserveColors(app::TextColors(colors));
+    platform->ReserveColors(app::TextColors(colors));
     const LocalWallClock clock;
-    TTimeFormatSettings settings = ReadTimeFormatSettings();
     std::unique_ptr<app::TForm1> form;
     try {
-        const int ppi = host->Display().PixelsPerInch();
+        const int ppi = platform->PixelsPerInch();
         ui::TFont windowFont;
         windowFont.Height = ui::ScreenFontHeight(app::kFormFontHeight, ppi);
-        const int textHeight = host->Fonts().LineHeight(windowFont);
-        form = std::make_unique<app::TForm1>(application, host->Fonts(), colors, host->Scheduler(),
-                                             clock, settings, host->Display().DecodeSettings(), ppi,
-                                             textHeight);
+        const int textHeight = platform->Metrics().LineHeight(windowFont);
+        form = std::make_unique<app::TForm1>(application, platform->Metrics(), colors,
+                                             platform->Scheduler(), clock, ReadTimeFormatSettings,
+                                             platform->PictureSettings(), ppi, textHeight);
     } catch (const std::exception& error) {
         ReportStartFailure(error.what());
         application.ReportError(error.what());
         return 1;
     }
-    form->PopupMenu1().SetPresenter(&host->Menus());
+    form->PopupMenu1().SetPresenter(&platform->Menus());
 
     // A new regional format shows from the next clock tick on.
-    const LocaleFiles localeFiles = DefaultLocaleFiles();
-    std::vector<std::string> watched{localeFiles.user};
-    watched.insert(watched.end(), localeFiles.system.begin(), localeFiles.system.end());
-    host->WatchRegionalSettings(watched, [&settings] { settings = ReadTimeFormatSettings(); });
-    application.Run(*host);
+    platform->WatchRegionalSettings(LocaleFilesToWatch());
+    application.Run(*platform);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "application.h"
 
-#include <iostream>
+#include <cstdio>
+
+#include "form.h"
 
 namespace teklo::ui {
 
@@ -11,10 +13,23 @@ void TApplication::Run(EventLoop& loop) {
 }
 
 void TApplication::ReportError(const std::string& message) {
-    if (m_messageBox != nullptr) {
-        m_messageBox->ShowError(m_title, message);
-    } else {
-        std::cerr << m_title << ": " << message << '\n';
+    if (m_messageBox == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", m_title.c_str(), message.c_str());
+        return;
+    }
+    struct ModalScope {
+        int& depth;
+        explicit ModalScope(int& d) : depth(d) { ++depth; }
+        ~ModalScope() { --depth; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+    } modal(m_modalDepth);
+    m_messageBox->ShowError(m_title, message);
+}
+
+void TApplication::SettingsChanged() {
+    if (m_mainForm != nullptr) {
+        RunHandler([this] { m_mainForm->SettingsChanged(); }, this);
     }
 }
 

@@ -48,9 +48,17 @@ class TApplication final : public ErrorReporter {
     void Run(EventLoop& loop);
 
     // Where error reports go: a box captioned with the title. Without one,
-    // reports go to standard error.
+    // reports go to standard error. While the box is up the program is
+    // modal.
     void SetMessageBox(MessageBox* box) { m_messageBox = box; }
     void ReportError(const std::string& message) override;
+
+    // Whether a modal box is up: the forms then paint on but take no input.
+    bool Modal() const { return m_modalDepth > 0; }
+
+    // The window system's word that the user's regional settings may have
+    // changed; the main form hears of it.
+    void SettingsChanged();
 
   private:
     friend class TForm;
@@ -63,6 +71,7 @@ class TApplication final : public ErrorReporter {
     HintSettings m_hints;
     THintManager* m_hintManager = nullptr;
     MessageBox* m_messageBox = nullptr;
+    int m_modalDepth = 0;  // boxes open, one inside the other
     bool m_terminated = false;
 };
 

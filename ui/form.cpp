@@ -6,6 +6,7 @@
 #include "application.h"
 #include "exceptions.h"
 #include "hint_manager.h"
+#include "popup_menu.h"
 
 namespace teklo::ui {
 namespace {
@@ -200,15 +201,85 @@ void TForm::MouseLeave() {
 
 bool TForm::KeyDown(TShortCut key) {
     WithdrawHint(HintWithdrawal::Key);
-    bool taken = false;
-    if (m_onShortCut) {
-        RunHandler([&] { taken = m_onShortCut(key); }, &m_application);
-    }
-    return taken;
+    return m_popupMenu != nullptr && m_popupMenu->IsShortCut(key, &m_application);
 }
 
 void TForm::KeyUp(TShortCut) {
     WithdrawHint(HintWithdrawal::Key);
+}
+
+void TForm::PopupContextMenu(TPoint screen) {
+    if (m_popupMenu == nullptr || !m_popupMenu->AutoPopup()) {
+        return;
+    }
+    WithdrawHint(HintWithdrawal::MenuCommand);
+    m_popupMenu->Popup(screen, &m_application);
+}
+
+void TForm::SetActive(bool active) {
+    m_active = active;
+    if (THintManager* hints = m_application.HintManager()) {
+        hints->SetActive(active);
+    }
+}
+
+void TForm::DispatchKeyDown(const InputEvent& event) {
+    if (KeyDown(event.shortCut)) {
+        return;
+    }
+    // The keyboard's context-menu request, when no shortcut took the key.
+    if (event.VirtualKey() == vk::Apps || event.shortCut == (FunctionKey(10) | scShift)) {
+        PopupContextMenu(m_clientOrigin);
+    }
+}
+
+void TForm::Dispatch(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    const bool userInput = event.kind == Kind::ButtonDown || event.kind == Kind::ButtonUp ||
+                           event.kind == Kind::Motion || event.kind == Kind::Wheel ||
+                           event.kind == Kind::KeyDown || event.kind == Kind::KeyUp;
+    if (userInput && m_application.Modal()) {
+        return;
+    }
+    switch (event.kind) {
+        case Kind::ButtonDown:
+            MouseDown(event.button, event.point);
+            break;
+        case Kind::ButtonUp:
+            MouseUp(event.button, event.point);
+            // The right button's release inside the client area is the
+            // context-menu request, whichever control lies there.
+            if (event.button == TMouseButton::mbRight && ClientRect().Contains(event.point)) {
+                PopupContextMenu(event.screen);
+            }
+            break;
+        case Kind::Motion:
+        case Kind::Enter:
+            MouseMove(event.point);
+            break;
+        case Kind::Wheel:
+            MouseWheel();
+            break;
+        case Kind::Leave:
+            // Into the frame or out of the program's windows: either ends
+            // a tooltip at once.
+            MouseLeave();
+            break;
+        case Kind::KeyDown:
+            if (m_active) {
+                DispatchKeyDown(event);
+            }
+            break;
+        case Kind::KeyUp:
+            if (m_active) {
+                KeyUp(event.shortCut);
+            }
+            break;
+        case Kind::Activated:
+        case Kind::Deactivated:
+            SetActive(event.kind == Kind::Activated);
+            break;
+    }
 }
 
 void TForm::Close() {

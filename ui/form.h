@@ -15,6 +15,7 @@
 #include "font.h"
 #include "geometry.h"
 #include "graphic_control.h"
+#include "input_event.h"
 
 namespace teklo::ui {
 
@@ -23,22 +24,18 @@ class TPopupMenu;
 class TextMetrics;
 enum class HintWithdrawal : std::uint8_t;
 
-enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
-
 // Whose tooltip a point has: `owner` is nullptr when none.
 struct HintSource {
     const TComponent* owner = nullptr;
     std::string_view hint;
 };
 
-// Offered a key press; true when it was taken (a menu shortcut matched).
-using TShortCutEvent = std::function<bool(TShortCut key)>;
-
 // A top-level window with graphic controls, which it owns and keeps in
 // creation order: each later control lies over the earlier ones. The form
-// decides what is painted where, routes the mouse to its controls and
-// collects the rectangles that need painting; the window system behind it
-// only delivers input and draws.
+// decides what is painted where, what input does (routing the mouse to its
+// controls, shortcuts, the context menu, tooltips) and collects the
+// rectangles that need painting; the window system behind it only delivers
+// input and draws.
 class TForm : public TComponent {
   public:
     // The first form of an application becomes its main form.
@@ -128,6 +125,16 @@ class TForm : public TComponent {
     // tooltip is on, else the form if its own is on.
     HintSource HintSourceAt(TPoint p) const;
 
+    // Input from the window system, in client pixels. While a modal box
+    // is up, buttons, motion, the wheel and keys are ignored. Keys count
+    // only while the form is active. A right button released inside the
+    // client area, the menu key and Shift+F10 (when no shortcut took it)
+    // open the popup menu if it pops up by itself: at the pointer, or at
+    // the client area's top-left corner from the keyboard.
+    void Dispatch(const InputEvent& event);
+    // Whether the form's window is the active one.
+    bool Active() const { return m_active; }
+
     // Mouse input in client pixels. A control pressed on keeps the input
     // until every button is up; a left press and release inside the same
     // control, still visible and enabled, is its click.
@@ -138,10 +145,18 @@ class TForm : public TComponent {
     void MouseLeave();
     TGraphicControl* CaptureControl() const { return m_capture; }
 
-    // A key pressed while the form is active; true when it was taken.
+    // A key pressed while the form is active, offered to the popup
+    // menu's shortcuts; true when it was taken.
     bool KeyDown(TShortCut key);
     void KeyUp(TShortCut key);
-    void SetOnShortCut(TShortCutEvent handler) { m_onShortCut = std::move(handler); }
+
+    // Opens the popup menu at a screen point if it pops up by itself; a
+    // tooltip goes first.
+    void PopupContextMenu(TPoint screen);
+
+    // The user's regional settings may have changed; a form that shows
+    // them reads them again.
+    virtual void SettingsChanged() {}
 
     // Closes the form. The main form asks the application to end: the
     // request waits for the event loop, and the window stays until then.
@@ -149,6 +164,8 @@ class TForm : public TComponent {
 
   private:
     void WithdrawHint(HintWithdrawal cause) const;
+    void SetActive(bool active);
+    void DispatchKeyDown(const InputEvent& event);
 
     TApplication& m_application;
     const TextMetrics& m_metrics;
@@ -178,8 +195,7 @@ class TForm : public TComponent {
     TGraphicControl* m_capture = nullptr;
     TGraphicControl* m_leftPressed = nullptr;
     unsigned m_buttonsDown = 0;  // one bit per TMouseButton
-
-    TShortCutEvent m_onShortCut;
+    bool m_active = false;
 };
 
 }  // namespace teklo::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,14 @@ class TPicture {
     // failed decode is not tried again: that call returns its message, and
     // every call returns the image as the failure left it.
     virtual Decoded Image() = 0;
+
+    // Expires when the picture is destroyed. A cache keyed by the
+    // picture's address keeps it beside the entry, so a later picture at
+    // the same address is never taken for this one.
+    std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
+
+  private:
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 }  // namespace teklo::ui

@@ -59,9 +59,16 @@ bool TPopupMenu::IsShortCut(TShortCut key, ErrorReporter* reporter) {
     return true;
 }
 
-void TPopupMenu::Popup(TPoint screen) {
-    if (m_presenter != nullptr) {
-        m_presenter->Present(*this, screen);
+void TPopupMenu::Popup(TPoint screen, ErrorReporter* reporter) {
+    if (m_presenter == nullptr) {
+        return;
+    }
+    const std::optional<std::size_t> picked = m_presenter->Present(*this, screen);
+    // The items are looked up again: the menu's own loop ran handlers
+    // that could have changed them.
+    if (picked && *picked < m_items.size()) {
+        TMenuItem* item = m_items[*picked].get();
+        RunHandler([item] { item->Click(); }, reporter);
     }
 }
 

@@ -52,9 +52,10 @@ class TPopupMenu final : public TComponent {
     // unhandled, even if a later item has the same shortcut.
     bool IsShortCut(TShortCut key, ErrorReporter* reporter);
 
-    // Opens the menu at a screen point through the presenter; without one,
-    // nothing happens.
-    void Popup(TPoint screen);
+    // Opens the menu at a screen point through the presenter and, once it
+    // has closed, clicks the entry picked; an error its handler raises
+    // goes to `reporter`. Without a presenter, nothing happens.
+    void Popup(TPoint screen, ErrorReporter* reporter = nullptr);
     MenuPresenter* Presenter() const { return m_presenter; }
     void SetPresenter(MenuPresenter* presenter) { m_presenter = presenter; }
 

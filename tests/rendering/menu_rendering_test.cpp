@@ -16,7 +16,7 @@ namespace teklo::testing {
 namespace {
 
 art::RgbImage CaptureWindow(ui::x11::XHost& host, Window window) {
-    Display* d = host.Display().Get();
+    Display* d = host.Context().display.Get();
     XWindowAttributes attributes{};
     XGetWindowAttributes(d, window, &attributes);
     art::RgbImage out{attributes.width, attributes.height, {}};
@@ -48,21 +48,21 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     const Rgb menuColor = colors.Get(clMenu & 0xFF);
     const Rgb highlight = colors.Get(clHighlight & 0xFF);
     const Rgb highlightText = colors.Get(clHighlightText & 0xFF);
-    const ui::MenuLayout layout = ui::LayOutMenu(menu.Items(), host.Fonts(), host.Menus().Font());
+    const ui::MenuLayout layout = ui::LayOutMenu(menu.Items(), host.Context().fonts, host.MenuWindow().Font());
     ASSERT_EQ(layout.rows.size(), 12u);
 
     art::RgbImage plain;
     art::RgbImage lit;
-    OneShot look(host.Loop(), 200, [&] {
-        const Window id = host.Menus().Id();
+    OneShot look(host.Context().loop, 200, [&] {
+        const Window id = host.MenuWindow().Id();
         ASSERT_NE(id, 0u);
         plain = CaptureWindow(host, id);
         SendKey(host, id, XK_Down);  // highlights the first row
-        host.Loop().ProcessPending();
+        host.Context().loop.ProcessPending();
         lit = CaptureWindow(host, id);
         SendKey(host, id, XK_Escape);
     });
-    host.Menus().Present(menu, {200, 100});
+    host.MenuWindow().Present(menu, {200, 100});
     ASSERT_EQ(plain.width, layout.size.Width);
     ASSERT_EQ(plain.height, layout.size.Height);
 
@@ -105,7 +105,7 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     EXPECT_GT(background, area * 7 / 10);
     EXPECT_GT(text, 20);
     EXPECT_EQ(plain.At(first.bounds.Right - 2, first.bounds.Top + 2), menuColor) << "unlit before";
-    EXPECT_EQ(host.Menus().Id(), 0u) << "Escape closed it";
+    EXPECT_EQ(host.MenuWindow().Id(), 0u) << "Escape closed it";
     EXPECT_EQ(window.Form().Face().VisibleSkin(), 1) << "a dismissal changes nothing";
 }
 
@@ -123,22 +123,22 @@ TEST(MenuRendering, OpensNotWhileAnotherClientHoldsThePointer) {
     // A menu that opened would run its loop, where this fires and closes it.
     bool openedAnyway = false;
     {
-        OneShot look(host.Loop(), 50, [&] {
-            openedAnyway = host.Menus().Id() != 0;
-            SendKey(host, host.Menus().Id(), XK_Escape);
+        OneShot look(host.Context().loop, 50, [&] {
+            openedAnyway = host.MenuWindow().Id() != 0;
+            SendKey(host, host.MenuWindow().Id(), XK_Escape);
         });
-        host.Menus().Present(window.Form().PopupMenu1(), {100, 100});
+        host.MenuWindow().Present(window.Form().PopupMenu1(), {100, 100});
     }
     EXPECT_FALSE(openedAnyway);
-    EXPECT_EQ(host.Menus().Id(), 0u);
+    EXPECT_EQ(host.MenuWindow().Id(), 0u);
     XUngrabPointer(other, CurrentTime);
     XCloseDisplay(other);
     // Once the pointer is free again the menu opens as usual.
-    OneShot close(host.Loop(), 100, [&] {
-        openedAnyway = host.Menus().Id() != 0;
-        SendKey(host, host.Menus().Id(), XK_Escape);
+    OneShot close(host.Context().loop, 100, [&] {
+        openedAnyway = host.MenuWindow().Id() != 0;
+        SendKey(host, host.MenuWindow().Id(), XK_Escape);
     });
-    host.Menus().Present(window.Form().PopupMenu1(), {100, 100});
+    host.MenuWindow().Present(window.Form().PopupMenu1(), {100, 100});
     EXPECT_TRUE(openedAnyway);
     EXPECT_EQ(window.Form().Face().VisibleSkin(), 1);
 }

@@ -20,7 +20,7 @@ struct BoxSeen {
 };
 
 BoxSeen Look(ui::x11::XHost& host, Window box) {
-    Display* d = host.Display().Get();
+    Display* d = host.Context().display.Get();
     BoxSeen seen;
     XTextProperty name{};
     if (XGetWMName(d, box, &name) != 0 && name.value != nullptr) {
@@ -51,12 +51,12 @@ BoxSeen Look(ui::x11::XHost& host, Window box) {
 }
 
 void SendClick(ui::x11::XHost& host, Window box, int x, int y) {
-    Display* d = host.Display().Get();
+    Display* d = host.Context().display.Get();
     for (const int type : {ButtonPress, ButtonRelease}) {
         XEvent event{};
         event.xbutton.type = type;
         event.xbutton.window = box;
-        event.xbutton.root = host.Display().Root();
+        event.xbutton.root = host.Context().display.Root();
         event.xbutton.button = Button1;
         event.xbutton.x = x;
         event.xbutton.y = y;
@@ -90,7 +90,7 @@ TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
         SCOPED_TRACE(c.name);
         BoxSeen seen;
         bool closedByTest = false;
-        OneShot look(host.Loop(), 300, [&] {
+        OneShot look(host.Context().loop, 300, [&] {
             const Window box = host.ErrorBox().Id();
             ASSERT_NE(box, 0u);
             seen = Look(host, box);
@@ -100,16 +100,16 @@ TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
         // The safety net: a box that ignores the test closes by its own
         // delete request after two seconds, and the test fails.
         bool forced = false;
-        OneShot net(host.Loop(), 2000, [&] {
+        OneShot net(host.Context().loop, 2000, [&] {
             forced = true;
             XEvent event{};
             event.xclient.type = ClientMessage;
             event.xclient.window = host.ErrorBox().Id();
-            event.xclient.message_type = host.Display().Intern("WM_PROTOCOLS");
+            event.xclient.message_type = host.Context().display.Intern("WM_PROTOCOLS");
             event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(host.Display().Intern("WM_DELETE_WINDOW"));
-            XSendEvent(host.Display().Get(), event.xclient.window, False, NoEventMask, &event);
-            XFlush(host.Display().Get());
+            event.xclient.data.l[0] = static_cast<long>(host.Context().display.Intern("WM_DELETE_WINDOW"));
+            XSendEvent(host.Context().display.Get(), event.xclient.window, False, NoEventMask, &event);
+            XFlush(host.Context().display.Get());
         });
         window.Form().Application().ReportError("Not enough timers available");
         EXPECT_TRUE(closedByTest);

@@ -32,11 +32,11 @@ class OneShot final : public ui::TimerClient {
 // A key press sent straight to one of the program's windows, as the
 // server would deliver it there.
 inline void SendKey(ui::x11::XHost& host, Window window, KeySym keysym) {
-    Display* d = host.Display().Get();
+    Display* d = host.Context().display.Get();
     XEvent event{};
     event.xkey.type = KeyPress;
     event.xkey.window = window;
-    event.xkey.root = host.Display().Root();
+    event.xkey.root = host.Context().display.Root();
     event.xkey.keycode = XKeysymToKeycode(d, keysym);
     event.xkey.same_screen = True;
     XSendEvent(d, window, False, KeyPressMask, &event);

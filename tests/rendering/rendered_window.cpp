@@ -18,12 +18,12 @@ RenderedWindow::RenderedWindow(int depth)
     m_settings.Pattern = "hh:mm:ss";
     m_host = std::make_unique<ui::x11::XHost>(m_application, m_colors);
     m_host->ReserveColors(app::TextColors(m_colors));
-    m_form = std::make_unique<app::TForm1>(m_application, m_host->Fonts(), m_colors, m_scheduler,
-                                           m_clock, m_settings, m_host->Display().DecodeSettings(),
+    m_form = std::make_unique<app::TForm1>(m_application, m_host->Context().fonts, m_colors, m_scheduler,
+                                           m_clock, [this] { return m_settings; }, m_host->Context().display.DecodeSettings(),
                                            96, 13);
-    ui::x11::XFormWindow& window = m_host->WindowOf(*m_form);
+    ui::x11::XFormWindow& window = m_host->MainWindow(*m_form);
     window.Show();
-    Display* d = m_host->Display().Get();
+    Display* d = m_host->Context().display.Get();
     for (int i = 0; i < 300; ++i) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(d, window.Id(), &attributes);
@@ -38,12 +38,12 @@ RenderedWindow::RenderedWindow(int depth)
 }
 
 art::RgbImage RenderedWindow::Capture() {
-    m_host->Loop().ProcessPending();
-    ui::x11::XDisplay& display = m_host->Display();
+    m_host->Context().loop.ProcessPending();
+    ui::x11::XDisplay& display = m_host->Context().display;
     Display* d = display.Get();
     const int width = m_form->ClientWidth();
     const int height = m_form->ClientHeight();
-    XImage* image = XGetImage(d, m_host->WindowOf(*m_form).Id(), 0, 0, static_cast<unsigned>(width),
+    XImage* image = XGetImage(d, m_host->MainWindow(*m_form).Id(), 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     art::RgbImage out{width, height, {}};
     if (image == nullptr) {

@@ -9,7 +9,10 @@
 #include "tests/support/x_session.h"
 #include "ui/application.h"
 #include "ui/virtual_scheduler.h"
+#include "ui/x11/x_form_window.h"
 #include "ui/x11/x_host.h"
+#include "ui/x11/x_menu_window.h"
+#include "ui/x11/x_message_box.h"
 
 namespace teklo::testing {
 

@@ -86,7 +86,7 @@ TEST_P(WindowRendering, UncoveredStripsShowTheBackground) {
         // A picture's last covered row or column is the picture's, not the
         // background: compare with its own decode.
         const auto decoded = art::DecodeJpeg(art::SkinPictureStream(c.skin),
-                                             Window().Host().Display().DecodeSettings());
+                                             Window().Host().Context().display.DecodeSettings());
         const art::PixelImage& picture = decoded.image;
         int matching = 0;
         int compared = 0;
@@ -106,7 +106,7 @@ TEST_P(WindowRendering, UncoveredStripsShowTheBackground) {
 TEST_P(WindowRendering, ClosePictureAndMenuHint) {
     const art::RgbImage shot = Window().Capture();
     const auto close =
-        art::DecodeJpeg(art::ClosePictureStream(), Window().Host().Display().DecodeSettings());
+        art::DecodeJpeg(art::ClosePictureStream(), Window().Host().Context().display.DecodeSettings());
     ASSERT_EQ(close.image.width, 16);
     // The close picture hides the skin picture beneath it, pixel for pixel.
     int matching = 0;

@@ -7,6 +7,7 @@
 
 #include "tests/ui/ui_fakes.h"
 #include "ui/form.h"
+#include "ui/popup_menu.h"
 
 namespace teklo::ui {
 namespace {
@@ -138,20 +139,21 @@ TEST_F(FormMouseTest, CloseOnAnotherFormOnlyHidesIt) {
     EXPECT_EQ(app.MainForm(), &form);
 }
 
-TEST_F(FormMouseTest, KeysGoToTheShortCutHandlerWhoseErrorsAreReported) {
-    EXPECT_FALSE(form.KeyDown(114));  // no handler: not taken
-    std::vector<TShortCut> offered;
-    form.SetOnShortCut([&](TShortCut key) {
-        offered.push_back(key);
-        if (key == 16472) {
-            throw std::runtime_error("failed");
-        }
-        return key == 114;
-    });
+TEST_F(FormMouseTest, KeysGoToThePopupMenusShortCutsWhoseErrorsAreReported) {
+    EXPECT_FALSE(form.KeyDown(114));  // no popup menu: not taken
+    TPopupMenu popup("PopupMenu1");
+    std::vector<std::string> picked;
+    TMenuItem& f3 = popup.Add("N31");
+    f3.SetShortCut(114);
+    f3.SetOnClick([&](TComponent& sender) { picked.push_back(sender.Name()); });
+    TMenuItem& exit = popup.Add("N2");
+    exit.SetShortCut(16472);
+    exit.SetOnClick([](TComponent&) { throw std::runtime_error("failed"); });
+    form.SetPopupMenu(&popup);
     EXPECT_TRUE(form.KeyDown(114));
     EXPECT_FALSE(form.KeyDown(65));
-    EXPECT_FALSE(form.KeyDown(16472));
-    EXPECT_EQ(offered, (std::vector<TShortCut>{114, 65, 16472}));
+    EXPECT_TRUE(form.KeyDown(16472));
+    EXPECT_EQ(picked, (std::vector<std::string>{"N31"}));
     EXPECT_EQ(errors.shown, (std::vector<std::string>{"Teklo Годинник: failed"}));
 }
 

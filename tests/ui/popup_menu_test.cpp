@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -201,19 +203,29 @@ TEST(ShortCutErrorTest, AHandlersErrorIsReportedAndTheKeyIsStillTaken) {
     EXPECT_TRUE(skins.menu.IsShortCut(FunctionKey(1), nullptr));
 }
 
+// Records where menus were shown and answers with a set pick.
 class RecordingPresenter final : public MenuPresenter {
   public:
-    void Present(TPopupMenu& menu, TPoint screen) override { shown.push_back({&menu, screen}); }
+    explicit RecordingPresenter(std::vector<std::string>& events) : m_events(events) {}
+    std::optional<std::size_t> Present(TPopupMenu& menu, TPoint screen) override {
+        shown.push_back({&menu, screen});
+        m_events.push_back("closed");
+        return pick;
+    }
     struct Shown {
         const TPopupMenu* menu;
         TPoint at;
     };
     std::vector<Shown> shown;
+    std::optional<std::size_t> pick;
+
+  private:
+    std::vector<std::string>& m_events;
 };
 
 TEST(PopupTest, TheMenuGoesToItsPresenterAtThePoint) {
     SkinMenu skins;
-    RecordingPresenter presenter;
+    RecordingPresenter presenter(skins.clicked);
     skins.menu.Popup({100, 200});  // no presenter yet: nothing to show it
     skins.menu.SetPresenter(&presenter);
     skins.menu.Popup({101, 500});
@@ -223,7 +235,31 @@ TEST(PopupTest, TheMenuGoesToItsPresenterAtThePoint) {
     skins.menu.SetPresenter(nullptr);
     skins.menu.Popup({1, 2});
     EXPECT_EQ(presenter.shown.size(), 1U);
-    EXPECT_TRUE(skins.clicked.empty());
+    EXPECT_EQ(skins.clicked, (std::vector<std::string>{"closed"}));
+}
+
+TEST(PopupTest, ThePickedEntryIsClickedAfterTheMenuHasClosed) {
+    SkinMenu skins;
+    RecordingPresenter presenter(skins.clicked);
+    skins.menu.SetPresenter(&presenter);
+    RecordingReporter reporter;
+    presenter.pick = 2;
+    skins.menu.Popup({0, 0}, &reporter);
+    EXPECT_EQ(skins.clicked, (std::vector<std::string>{"closed", "N31"}));
+
+    // A pick past the items (they changed while the menu was open) and a
+    // disabled entry click nothing; a handler's error is reported.
+    skins.clicked.clear();
+    presenter.pick = 99;
+    skins.menu.Popup({0, 0}, &reporter);
+    skins.Item(0).SetEnabled(false);
+    presenter.pick = 0;
+    skins.menu.Popup({0, 0}, &reporter);
+    skins.Item(11).SetOnClick([](TComponent&) { throw std::runtime_error("cannot end"); });
+    presenter.pick = 11;
+    skins.menu.Popup({0, 0}, &reporter);
+    EXPECT_EQ(skins.clicked, (std::vector<std::string>{"closed", "closed", "closed"}));
+    EXPECT_EQ(reporter.reported, (std::vector<std::string>{"cannot end"}));
 }
 
 }  // namespace

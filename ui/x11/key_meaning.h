@@ -14,6 +14,7 @@ namespace teklo::ui::x11 {
 struct KeyMeaning {
     std::uint8_t virtualKey = 0;  // 0 when the key has none
     TShortCut shortCut = 0;       // the virtual key with the held modifiers
+    TShortCut modifiers = 0;      // scShift, scCtrl and scAlt as held
     char32_t character = 0;       // 0 when the key types none
     KeySym keysym = 0;            // as the active layout gives it
 };

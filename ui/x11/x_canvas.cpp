@@ -1,5 +1,7 @@
 #include "ui/x11/x_canvas.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -52,12 +54,23 @@ PixmapHandle NewBackBuffer(XDisplay& display, Drawable like, TSize size) {
 
 Pixmap PictureCache::PixmapOf(const TPicture& picture, const art::PixelImage& image,
                               Drawable like) {
-    if (const auto found = m_pixmaps.find(&picture); found != m_pixmaps.end()) {
-        return found->second.Get();
+    if (const auto found = m_pixmaps.find(&picture);
+        found != m_pixmaps.end() && !found->second.picture.expired()) {
+        return found->second.pixmap.Get();
     }
     if (image.width <= 0 || image.height <= 0) {
         return 0;
     }
+    std::erase_if(m_pixmaps, [](const auto& entry) { return entry.second.picture.expired(); });
+    const Pixmap pixmap = Upload(picture, image, like);
+    // A picture's first draw decodes it and converts it for the server;
+    // the memory of those steps is handed back to the system, so a clock
+    // that runs for weeks keeps only what it holds.
+    malloc_trim(0);
+    return pixmap;
+}
+
+Pixmap PictureCache::Upload(const TPicture& picture, const art::PixelImage& image, Drawable like) {
     Display* d = m_display.Get();
     PixmapHandle pixmap(d, XCreatePixmap(d, like, static_cast<unsigned>(image.width),
                                          static_cast<unsigned>(image.height),
@@ -70,7 +83,7 @@ Pixmap PictureCache::PixmapOf(const TPicture& picture, const art::PixelImage& im
         XDestroyImage(server);
     }
     const Pixmap id = pixmap.Get();
-    m_pixmaps.emplace(&picture, std::move(pixmap));
+    m_pixmaps.insert_or_assign(&picture, Copy{picture.Lifetime(), std::move(pixmap)});
     return id;
 }
 

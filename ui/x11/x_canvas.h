@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "ui/canvas.h"
 #include "ui/x11/x_display.h"
@@ -10,17 +11,23 @@
 namespace teklo::ui::x11 {
 
 // The pictures' server-side copies: each picture's pixels are sent once, at
-// its first draw, into a pixmap that every later draw copies from.
+// its first draw, into a pixmap that every later draw copies from. The
+// copy of a picture that has been destroyed is freed at the next upload.
 class PictureCache {
   public:
     explicit PictureCache(XDisplay& display) : m_display(display) {}
 
     Pixmap PixmapOf(const TPicture& picture, const art::PixelImage& image, Drawable like);
-    std::size_t Uploads() const { return m_pixmaps.size(); }
 
   private:
+    struct Copy {
+        std::weak_ptr<const void> picture;  // expires with the picture
+        PixmapHandle pixmap;
+    };
+    Pixmap Upload(const TPicture& picture, const art::PixelImage& image, Drawable like);
+
     XDisplay& m_display;
-    std::map<const TPicture*, PixmapHandle> m_pixmaps;
+    std::map<const TPicture*, Copy> m_pixmaps;
 };
 
 // A canvas over an off-screen pixmap of the window's depth. A repaint is

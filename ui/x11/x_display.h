@@ -50,9 +50,6 @@ class XDisplay {
     // XRandR; the whole screen when XRandR is missing or no monitor holds it.
     TRect MonitorAt(TPoint point) const;
 
-    // Flushes requests and answers whether the connection is still alive.
-    void Flush() { XFlush(Get()); }
-
   private:
     unsigned long TrueColorPixel(Rgb color) const;
     void MoveToPrivateColormap();

@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "ui/application.h"
-#include "ui/hint_manager.h"
-#include "ui/popup_menu.h"
 #include "ui/x11/key_meaning.h"
-#include "ui/x11/x_host.h"
 #include "ui/x11/x_properties.h"
 
 namespace teklo::ui::x11 {
@@ -34,9 +31,6 @@ constexpr long kMotifFuncMove = 1L << 2;
 constexpr long kMotifDecorBorder = 1L << 1;
 constexpr long kMotifDecorTitle = 1L << 3;
 
-constexpr const char* kClassName = "teklo";
-constexpr const char* kClassClass = "Teklo";
-
 std::vector<long> IconCardinals(const std::vector<art::IconImage>& icon) {
     std::vector<long> values;
     for (const std::uint32_t v : art::NetWmIconCardinals(icon)) {
@@ -56,45 +50,46 @@ TMouseButton ButtonOf(unsigned button) {
     }
 }
 
+bool IsWheel(unsigned button) {
+    return button == Button4 || button == Button5;
+}
+
 }  // namespace
 
-XFormWindow::XFormWindow(XHost& host, TForm& form) : m_host(host), m_form(form) {
-    XDisplay& display = host.Display();
-    Display* d = display.Get();
-    XSetWindowAttributes attributes{};
-    attributes.colormap = display.GetColormap();
-    attributes.border_pixel = 0;
-    attributes.background_pixmap = None;
-    attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | LeaveWindowMask | FocusChangeMask |
-                            StructureNotifyMask | KeyPressMask | KeyReleaseMask;
-    const auto width = static_cast<unsigned>(std::max(form.ClientWidth(), 1));
-    const auto height = static_cast<unsigned>(std::max(form.ClientHeight(), 1));
-
-    // The group leader is never mapped; it carries the program's name.
-    m_leader = WindowHandle(d, XCreateWindow(d, display.Root(), -100, -100, 1, 1, 0, CopyFromParent,
-                                             InputOnly, CopyFromParent, 0, nullptr));
-    m_window = WindowHandle(
-        d, XCreateWindow(d, display.Root(), form.Left(), form.Top(), width, height, 0,
-                         display.Depth(), InputOutput, display.GetVisual(),
-                         CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
-                         &attributes));
-    m_back =
-        NewBackBuffer(display, m_window.Get(), {static_cast<int>(width), static_cast<int>(height)});
-    m_canvas = std::make_unique<XCanvas>(display, host.Fonts(), host.Pictures(), m_back.Get());
-    m_colormap = display.GetColormap();
+XFormWindow::XFormWindow(const XContext& context, TForm& form)
+    : m_context(context),
+      m_form(form),
+      m_leader(context.display.Get(),
+               // The group leader is never mapped; it carries the program's name.
+               XCreateWindow(context.display.Get(), context.display.Root(), -100, -100, 1, 1, 0,
+                             CopyFromParent, InputOnly, CopyFromParent, 0, nullptr)),
+      m_window([&] {
+          XSetWindowAttributes attributes{};
+          attributes.border_pixel = 0;
+          attributes.background_pixmap = None;
+          attributes.bit_gravity = NorthWestGravity;
+          attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                                  FocusChangeMask | StructureNotifyMask | KeyPressMask |
+                                  KeyReleaseMask;
+          return NewWindow(context.display,
+                           TRect::Bounds(form.Left(), form.Top(), form.ClientWidth(),
+                                         form.ClientHeight()),
+                           0, attributes, CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask);
+      }()),
+      m_back(context, m_window.Get(), {form.ClientWidth(), form.ClientHeight()}),
+      m_colormap(context.display.GetColormap()) {
     SetProperties();
-    host.Loop().Register(m_window.Get(), *this);
+    context.loop.Register(m_window.Get(), *this);
     form.Invalidate();
 }
 
 XFormWindow::~XFormWindow() {
-    m_host.Loop().Unregister(m_window.Get());
+    m_context.loop.Unregister(m_window.Get());
 }
 
 void XFormWindow::SetProperties() {
-    XDisplay& display = m_host.Display();
+    XDisplay& display = m_context.display;
     Display* d = display.Get();
     const Window window = m_window.Get();
     const Window leader = m_leader.Get();
@@ -104,8 +99,7 @@ void XFormWindow::SetProperties() {
     gethostname(hostName, sizeof hostName - 1);
 
     for (const Window w : {leader, window}) {
-        XClassHint classHint{const_cast<char*>(kClassName), const_cast<char*>(kClassClass)};
-        XSetClassHint(d, w, &classHint);
+        SetProgramClass(display, w);
         SetCardinals(display, w, "_NET_WM_PID", {static_cast<long>(getpid())});
         SetTextProperty(display, w, XA_WM_CLIENT_MACHINE, hostName);
         SetWindowProperty(display, w, "WM_CLIENT_LEADER", leader);
@@ -154,42 +148,39 @@ void XFormWindow::SetProperties() {
 }
 
 void XFormWindow::Show() {
-    XMapWindow(m_host.Display().Get(), m_window.Get());
+    XMapWindow(m_context.display.Get(), m_window.Get());
     m_form.SetVisible(true);
 }
 
 void XFormWindow::PaintMarked() {
-    const TRect area = m_form.TakeInvalidRect();
+    TRect area = m_form.TakeInvalidRect();
     if (area.IsEmpty()) {
         return;
     }
-    m_form.Paint(*m_canvas, area);
-    Display* d = m_host.Display().Get();
+    m_form.Paint(m_back.GetCanvas(), area);
     // Pictures on a palette screen may have moved the program to a colormap
-    // of its own; the window shows in it from now on.
-    if (m_host.Display().GetColormap() != m_colormap) {
-        m_colormap = m_host.Display().GetColormap();
-        XSetWindowColormap(d, m_window.Get(), m_colormap);
-        m_canvas = std::make_unique<XCanvas>(m_host.Display(), m_host.Fonts(), m_host.Pictures(),
-                                             m_back.Get());
-        m_form.Paint(*m_canvas, m_form.ClientRect());
-        m_canvas->CopyTo(m_window.Get(), m_form.ClientRect());
-        return;
+    // of its own; the window shows in it from now on, painted anew.
+    if (m_context.display.GetColormap() != m_colormap) {
+        m_colormap = m_context.display.GetColormap();
+        XSetWindowColormap(m_context.display.Get(), m_window.Get(), m_colormap);
+        m_back.RenewCanvas();
+        area = m_form.ClientRect();
+        m_form.Paint(m_back.GetCanvas(), area);
     }
-    m_canvas->CopyTo(m_window.Get(), area);
+    m_back.CopyTo(m_window.Get(), area);
 }
 
 void XFormWindow::UpdateClientOrigin() {
     Window child = 0;
     int x = 0;
     int y = 0;
-    XTranslateCoordinates(m_host.Display().Get(), m_window.Get(), m_host.Display().Root(), 0, 0, &x,
-                          &y, &child);
+    XTranslateCoordinates(m_context.display.Get(), m_window.Get(), m_context.display.Root(), 0, 0,
+                          &x, &y, &child);
     m_form.SetClientOrigin({x, y});
 }
 
 void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
-    XDisplay& display = m_host.Display();
+    XDisplay& display = m_context.display;
     if (message.message_type != display.Intern("WM_PROTOCOLS")) {
         return;
     }
@@ -205,102 +196,73 @@ void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
     }
 }
 
-void XFormWindow::HandleKey(const XKeyEvent& key, bool pressed) {
-    const KeyMeaning meaning = ReadKey(m_host.Display().Get(), key);
-    if (!pressed) {
-        m_form.KeyUp(meaning.shortCut);
-        return;
-    }
-    if (m_form.KeyDown(meaning.shortCut)) {
-        return;
-    }
-    // The keyboard's context-menu request, when no shortcut took the key:
-    // the menu key, or Shift+F10.
-    if (meaning.virtualKey == vk::Apps || meaning.shortCut == (FunctionKey(10) | scShift)) {
-        OpenContextMenu(m_form.ClientOrigin());
-    }
-}
-
-void XFormWindow::OpenContextMenu(TPoint screen) {
-    TPopupMenu* menu = m_form.PopupMenu();
-    if (menu != nullptr && menu->AutoPopup()) {
-        if (THintManager* hints = m_form.Application().HintManager()) {
-            hints->Withdraw(HintWithdrawal::MenuCommand);
+std::optional<InputEvent> TranslateInput(Display* display, const XEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.type) {
+        case ButtonPress:
+        case ButtonRelease: {
+            const XButtonEvent& b = event.xbutton;
+            const TPoint point{b.x, b.y};
+            const TPoint screen{b.x_root, b.y_root};
+            if (IsWheel(b.button)) {
+                // A wheel step is a press and a release; the press counts.
+                if (event.type == ButtonRelease) {
+                    return std::nullopt;
+                }
+                return InputEvent::Pointer(Kind::Wheel, point, screen);
+            }
+            return InputEvent::Button(event.type == ButtonPress ? Kind::ButtonDown : Kind::ButtonUp,
+                                      ButtonOf(b.button), point, screen);
         }
-        menu->Popup(screen);
+        case MotionNotify:
+            return InputEvent::Pointer(Kind::Motion, {event.xmotion.x, event.xmotion.y},
+                                       {event.xmotion.x_root, event.xmotion.y_root});
+        case EnterNotify:
+            return InputEvent::Pointer(Kind::Enter, {event.xcrossing.x, event.xcrossing.y},
+                                       {event.xcrossing.x_root, event.xcrossing.y_root});
+        case LeaveNotify:
+            return InputEvent::Of(Kind::Leave);
+        case FocusIn:
+        case FocusOut:
+            // Focus that moves for a grab or a pointer root is no change of
+            // the active window.
+            if (event.xfocus.mode != NotifyNormal && event.xfocus.mode != NotifyWhileGrabbed) {
+                return std::nullopt;
+            }
+            return InputEvent::Of(event.type == FocusIn ? Kind::Activated : Kind::Deactivated);
+        case KeyPress:
+        case KeyRelease: {
+            const KeyMeaning key = ReadKey(display, event.xkey);
+            return InputEvent::Key(event.type == KeyPress ? Kind::KeyDown : Kind::KeyUp,
+                                   key.shortCut, key.modifiers, key.character);
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 void XFormWindow::HandleEvent(const XEvent& event) {
-    THintManager* hints = m_form.Application().HintManager();
-    // While a modal box is up the window paints but takes no input.
-    const bool input = event.type == ButtonPress || event.type == ButtonRelease ||
-                       event.type == KeyPress || event.type == KeyRelease ||
-                       event.type == MotionNotify;
-    if (input && m_host.Modal()) {
-        return;
-    }
     switch (event.type) {
         case Expose:
             m_form.InvalidateRect(TRect::Bounds(event.xexpose.x, event.xexpose.y,
                                                 event.xexpose.width, event.xexpose.height));
-            break;
+            return;
         case ConfigureNotify:
         case MapNotify:
             UpdateClientOrigin();
-            break;
-        case ButtonPress:
-            if (event.xbutton.button == Button4 || event.xbutton.button == Button5) {
-                m_form.MouseWheel();
-            } else {
-                m_form.MouseDown(ButtonOf(event.xbutton.button),
-                                 {event.xbutton.x, event.xbutton.y});
-            }
-            break;
-        case ButtonRelease:
-            if (event.xbutton.button != Button4 && event.xbutton.button != Button5) {
-                m_form.MouseUp(ButtonOf(event.xbutton.button), {event.xbutton.x, event.xbutton.y});
-            }
-            // The right button's release inside the client area is the
-            // context-menu request, whichever control lies there.
-            if (event.xbutton.button == Button3 &&
-                m_form.ClientRect().Contains(TPoint{event.xbutton.x, event.xbutton.y})) {
-                OpenContextMenu({event.xbutton.x_root, event.xbutton.y_root});
-            }
-            break;
+            return;
         case MotionNotify:
             m_form.SetClientOrigin(
                 {event.xmotion.x_root - event.xmotion.x, event.xmotion.y_root - event.xmotion.y});
-            m_form.MouseMove({event.xmotion.x, event.xmotion.y});
-            break;
-        case EnterNotify:
-            m_form.MouseMove({event.xcrossing.x, event.xcrossing.y});
-            break;
-        case LeaveNotify:
-            // Into the frame or out of the program's windows: either ends
-            // a tooltip at once.
-            m_form.MouseLeave();
-            break;
-        case FocusIn:
-        case FocusOut:
-            if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
-                m_active = event.type == FocusIn;
-                if (hints != nullptr) {
-                    hints->SetActive(m_active);
-                }
-            }
-            break;
-        case KeyPress:
-        case KeyRelease:
-            if (m_active) {
-                HandleKey(event.xkey, event.type == KeyPress);
-            }
             break;
         case ClientMessage:
             HandleClientMessage(event.xclient);
-            break;
+            return;
         default:
             break;
+    }
+    if (const std::optional<InputEvent> input = TranslateInput(m_context.display.Get(), event)) {
+        m_form.Dispatch(*input);
     }
 }
 

@@ -2,23 +2,24 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include "ui/form.h"
-#include "ui/x11/x_canvas.h"
-#include "ui/x11/x_event_loop.h"
+#include "ui/x11/x_context.h"
 #include "ui/x11/x_handles.h"
+#include "ui/x11/x_window.h"
 
 namespace teklo::ui::x11 {
-
-class XHost;
 
 // The X window of a form: a top-level window at the form's place and
 // client size that cannot be resized, with the caption and the program's
 // name, class and icon, and an unmapped group leader that stands for the
-// program towards the window manager and taskbars. Input goes to the form;
-// marked rectangles are painted off-screen and copied in one step.
+// program towards the window manager and taskbars. Its X input is
+// translated for the form; marked rectangles are painted off-screen and
+// copied in one step.
 class XFormWindow final : private XEventTarget {
   public:
-    XFormWindow(XHost& host, TForm& form);
+    XFormWindow(const XContext& context, TForm& form);
     ~XFormWindow();
     XFormWindow(const XFormWindow&) = delete;
     XFormWindow& operator=(const XFormWindow&) = delete;
@@ -28,24 +29,23 @@ class XFormWindow final : private XEventTarget {
     void Show();
     // Paints what the form has marked; nothing when nothing is marked.
     void PaintMarked();
-    bool Active() const { return m_active; }
 
   private:
     void HandleEvent(const XEvent& event) override;
     void SetProperties();
     void HandleClientMessage(const XClientMessageEvent& message);
     void UpdateClientOrigin();
-    void HandleKey(const XKeyEvent& key, bool pressed);
-    void OpenContextMenu(TPoint screen);
 
-    XHost& m_host;
+    XContext m_context;
     TForm& m_form;
     WindowHandle m_leader;
     WindowHandle m_window;
-    PixmapHandle m_back;  // the off-screen copy of the client area
-    std::unique_ptr<XCanvas> m_canvas;
-    bool m_active = false;
+    XBackBuffer m_back;       // the off-screen copy of the client area
     Colormap m_colormap = 0;  // the colormap the window shows in
 };
+
+// The form's input that an X event of its window carries; nothing for an
+// event that is no input.
+std::optional<InputEvent> TranslateInput(Display* display, const XEvent& event);
 
 }  // namespace teklo::ui::x11

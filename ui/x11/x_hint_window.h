@@ -1,20 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "ui/font.h"
+#include "ui/hint_settings.h"
 #include "ui/hint_window.h"
-#include "ui/x11/x_canvas.h"
-#include "ui/x11/x_event_loop.h"
+#include "ui/x11/x_context.h"
+#include "ui/x11/x_window.h"
 
 namespace teklo::ui::x11 {
 
-class XHost;
-
 // The tooltip: an override-redirect window with a one-pixel border in the
-// tooltip colours, kept inside the monitor that holds its place.
+// tooltip's text colour over its background colour (the application's
+// HintColor), kept inside the monitor that holds its place.
 class XHintWindow final : public HintWindow, private XEventTarget {
   public:
-    explicit XHintWindow(XHost& host);
+    XHintWindow(const XContext& context, const HintSettings& settings);
     ~XHintWindow() override;
 
     void Show(std::string_view text, TPoint screenPos) override;
@@ -25,11 +27,15 @@ class XHintWindow final : public HintWindow, private XEventTarget {
   private:
     void HandleEvent(const XEvent& event) override;
     void Draw();
+    Rgb Background() const;
+    Rgb TextColor() const;
 
-    XHost& m_host;
+    XContext m_context;
+    const HintSettings& m_settings;
+    TFont m_font;
     WindowHandle m_window;
+    std::unique_ptr<XBackBuffer> m_back;  // made at each showing, of the text's size
     std::string m_text;
-    TSize m_size;
     bool m_shown = false;
 };
 

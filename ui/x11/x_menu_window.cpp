@@ -4,12 +4,12 @@
 #include <X11/keysym.h>
 #include <time.h>
 
-#include "ui/hint_manager.h"
 #include "ui/menu_item.h"
 #include "ui/popup_menu.h"
 #include "ui/x11/key_meaning.h"
-#include "ui/x11/x_host.h"
+#include "ui/system_fonts.h"
 #include "ui/x11/x_properties.h"
+#include "ui/x11/x_window.h"
 
 namespace teklo::ui::x11 {
 
@@ -19,33 +19,23 @@ constexpr Rgb kBorder{128, 128, 128};
 constexpr Rgb kEtchDark{160, 160, 160};
 constexpr Rgb kEtchLight{255, 255, 255};
 
-// The standard menu face: 12 pixels at 96 pixels per inch.
-TFont MenuFont(int pixelsPerInch) {
-    TFont font;
-    font.Name = "Liberation Sans";
-    font.Height = MulDiv(12, pixelsPerInch, 96);
-    return font;
-}
-
-TMenuItem* FindItem(const std::vector<std::unique_ptr<TMenuItem>>& items, const TMenuItem* wanted) {
-    for (const auto& item : items) {
-        if (item.get() == wanted) {
-            return item.get();
-        }
-        if (TMenuItem* inner = FindItem(item->Items(), wanted)) {
-            return inner;
+std::optional<std::size_t> IndexOf(const std::vector<std::unique_ptr<TMenuItem>>& items,
+                                   const TMenuItem* wanted) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].get() == wanted) {
+            return i;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
 
-XMenuWindow::XMenuWindow(XHost& host)
-    : m_host(host), m_font(MenuFont(host.Display().PixelsPerInch())) {}
+XMenuWindow::XMenuWindow(const XContext& context)
+    : m_context(context), m_font(MenuFont(context.display.PixelsPerInch())) {}
 
 bool XMenuWindow::Grab() {
-    Display* d = m_host.Display().Get();
+    Display* d = m_context.display.Get();
     // Another client may hold the pointer for a moment (a window manager
     // ending a drag): a few tries, then the menu stays closed.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -67,16 +57,16 @@ bool XMenuWindow::Grab() {
     return false;
 }
 
-void XMenuWindow::Present(TPopupMenu& menu, TPoint screen) {
+std::optional<std::size_t> XMenuWindow::Present(TPopupMenu& menu, TPoint screen) {
     if (!m_closed) {
-        return;
+        return std::nullopt;
     }
-    XDisplay& display = m_host.Display();
+    XDisplay& display = m_context.display;
     Display* d = display.Get();
     m_menu = &menu;
-    m_layout = LayOutMenu(menu.Items(), m_host.Fonts(), m_font);
+    m_layout = LayOutMenu(menu.Items(), m_context.fonts, m_font);
     if (m_layout.rows.empty()) {
-        return;
+        return std::nullopt;
     }
     m_tracker = std::make_unique<TMenuTracker>(m_layout);
     m_origin = PlaceMenu(m_layout.size, screen, menu.Alignment(), display.MonitorAt(screen));
@@ -98,43 +88,35 @@ void XMenuWindow::Present(TPopupMenu& menu, TPoint screen) {
                                           CWBorderPixel | CWEventMask,
                                       &attributes));
     SetAtoms(display, m_window.Get(), "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
-    XClassHint classHint{const_cast<char*>("teklo"), const_cast<char*>("Teklo")};
-    XSetClassHint(d, m_window.Get(), &classHint);
+    SetProgramClass(display, m_window.Get());
     m_back = NewBackBuffer(display, m_window.Get(), m_layout.size);
-    m_host.Loop().Register(m_window.Get(), *this);
+    m_context.loop.Register(m_window.Get(), *this);
     XMapRaised(d, m_window.Get());
     XSync(d, False);
     if (!Grab()) {
-        m_host.Loop().Unregister(m_window.Get());
+        m_context.loop.Unregister(m_window.Get());
         m_window.Reset();
         m_back.Reset();
-        return;
+        return std::nullopt;
     }
     m_closed = false;
     m_picked = nullptr;
     Draw();
-    m_host.Loop().RunUntil([this] { return m_closed; });
+    m_context.loop.RunUntil([this] { return m_closed; });
 
     XUngrabKeyboard(d, CurrentTime);
     XUngrabPointer(d, CurrentTime);
-    m_host.Loop().Unregister(m_window.Get());
+    m_context.loop.Unregister(m_window.Get());
     m_window.Reset();
     m_back.Reset();
     XFlush(d);
-    if (m_picked != nullptr) {
-        if (TMenuItem* item = FindItem(menu.Items(), m_picked)) {
-            m_host.Loop().Post([item] { item->Click(); });
-        }
-    }
+    return m_picked != nullptr ? IndexOf(menu.Items(), m_picked) : std::nullopt;
 }
 
 void XMenuWindow::Pick(int row) {
     if (m_tracker->CanPick(row)) {
         m_picked = m_layout.rows[static_cast<std::size_t>(row)].item;
         m_closed = true;
-        if (THintManager* hints = m_host.Application().HintManager()) {
-            hints->Withdraw(HintWithdrawal::MenuCommand);
-        }
     }
 }
 
@@ -142,12 +124,12 @@ void XMenuWindow::Draw() {
     if (!m_window) {
         return;
     }
-    const SystemColors& colors = m_host.Colors();
+    const SystemColors& colors = m_context.colors;
     const Rgb menuColor = colors.Get(clMenu & 0xFF);
     const Rgb menuText = colors.Get(clMenuText & 0xFF);
     const Rgb highlight = colors.Get(clHighlight & 0xFF);
     const Rgb highlightText = colors.Get(clHighlightText & 0xFF);
-    XCanvas canvas(m_host.Display(), m_host.Fonts(), m_host.Pictures(), m_back.Get());
+    XCanvas canvas(m_context.display, m_context.fonts, m_context.pictures, m_back.Get());
     const TRect all{0, 0, m_layout.size.Width, m_layout.size.Height};
     canvas.FillRect(all, kBorder);
     canvas.FillRect({kMenuBorder, kMenuBorder, all.Right - kMenuBorder, all.Bottom - kMenuBorder},
@@ -180,7 +162,7 @@ void XMenuWindow::Draw() {
         }
         canvas.DrawText(row.captionAt, row.item->Caption(), m_font, text, row.bounds);
         if (!row.shortCutText.empty()) {
-            const int width = TextWidth(row.shortCutText, m_font, m_host.Fonts());
+            const int width = TextWidth(row.shortCutText, m_font, m_context.fonts);
             canvas.DrawText({row.shortCutRight - width, row.shortCutTop}, row.shortCutText, m_font,
                             text, row.bounds);
         }
@@ -219,7 +201,7 @@ void XMenuWindow::HandleEvent(const XEvent& event) {
             break;
         }
         case KeyPress: {
-            const KeyMeaning key = ReadKey(m_host.Display().Get(), event.xkey);
+            const KeyMeaning key = ReadKey(m_context.display.Get(), event.xkey);
             switch (key.keysym) {
                 case XK_Up:
                 case XK_KP_Up:

@@ -6,12 +6,10 @@
 #include "ui/menu_layout.h"
 #include "ui/menu_presenter.h"
 #include "ui/menu_tracker.h"
-#include "ui/x11/x_canvas.h"
-#include "ui/x11/x_event_loop.h"
+#include "ui/x11/x_context.h"
+#include "ui/x11/x_handles.h"
 
 namespace teklo::ui::x11 {
-
-class XHost;
 
 // A popup menu on the screen: an override-redirect window that holds the
 // pointer and the keyboard while it is open and runs its own loop, in
@@ -19,9 +17,9 @@ class XHost;
 // click runs after the menu has closed, as an event of its own.
 class XMenuWindow final : public MenuPresenter, private XEventTarget {
   public:
-    explicit XMenuWindow(XHost& host);
+    explicit XMenuWindow(const XContext& context);
 
-    void Present(TPopupMenu& menu, TPoint screen) override;
+    std::optional<std::size_t> Present(TPopupMenu& menu, TPoint screen) override;
 
     // The open menu's window and where it stands, for tests; 0 when closed.
     Window Id() const { return m_window ? m_window.Get() : 0; }
@@ -34,7 +32,7 @@ class XMenuWindow final : public MenuPresenter, private XEventTarget {
     TPoint ToMenu(int rootX, int rootY) const { return {rootX - m_origin.X, rootY - m_origin.Y}; }
     bool Grab();
 
-    XHost& m_host;
+    XContext m_context;
     TFont m_font;
     TPopupMenu* m_menu = nullptr;
     MenuLayout m_layout;

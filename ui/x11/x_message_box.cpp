@@ -4,8 +4,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "ui/x11/x_host.h"
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/system_fonts.h"
 #include "ui/x11/x_properties.h"
+#include "ui/x11/x_window.h"
 
 namespace teklo::ui::x11 {
 
@@ -34,25 +37,31 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 }  // namespace
 
+XMessageBox::XMessageBox(const XContext& context, const TApplication& application)
+    : m_context(context),
+      m_application(application),
+      m_font(SmallUiFont(context.display.PixelsPerInch())) {}
+
 TRect XMessageBox::ButtonRect() const {
     return TRect::Bounds((m_size.Width - kButtonWidth) / 2, m_size.Height - kMargin - kButtonHeight,
                          kButtonWidth, kButtonHeight);
 }
 
 void XMessageBox::ShowError(std::string_view caption, std::string_view message) {
-    XDisplay& display = m_host.Display();
+    XDisplay& display = m_context.display;
     Display* d = display.Get();
-    const TFont& font = m_host.DialogFont();
+    const TFont& font = m_font;
     m_lines = SplitLines(message);
     int textWidth = 0;
     for (const std::string& line : m_lines) {
-        textWidth = std::max(textWidth, TextWidth(line, font, m_host.Fonts()));
+        textWidth = std::max(textWidth, TextWidth(line, font, m_context.fonts));
     }
-    const int lineHeight = m_host.Fonts().LineHeight(font);
+    const int lineHeight = m_context.fonts.LineHeight(font);
     m_size = {std::max(kMinWidth, textWidth + 2 * kMargin),
               kMargin + static_cast<int>(m_lines.size()) * lineHeight + kMargin + kButtonHeight +
                   kMargin};
-    const TRect monitor = display.MonitorAt(m_host.MainWindowOrigin());
+    const TForm* owner = m_application.MainForm();
+    const TRect monitor = display.MonitorAt(owner != nullptr ? owner->ClientOrigin() : TPoint{});
     const int x = monitor.Left + (monitor.Width() - m_size.Width) / 2;
     const int y = monitor.Top + (monitor.Height() - m_size.Height) / 2;
 
@@ -70,12 +79,11 @@ void XMessageBox::ShowError(std::string_view caption, std::string_view message) 
     const Window window = m_window.Get();
     SetTextProperty(display, window, XA_WM_NAME, caption);
     SetUtf8Property(display, window, "_NET_WM_NAME", caption);
-    XClassHint classHint{const_cast<char*>("teklo"), const_cast<char*>("Teklo")};
-    XSetClassHint(d, window, &classHint);
+    SetProgramClass(display, window);
     SetAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
     SetAtoms(display, window, "_NET_WM_STATE", {"_NET_WM_STATE_MODAL"});
-    if (const Window owner = m_host.MainWindowId()) {
-        XSetTransientForHint(d, window, owner);
+    if (m_owner != 0) {
+        XSetTransientForHint(d, window, m_owner);
     }
     XSizeHints size{};
     size.flags = PPosition | PMinSize | PMaxSize;
@@ -89,12 +97,10 @@ void XMessageBox::ShowError(std::string_view caption, std::string_view message) 
 
     m_closed = false;
     m_pressedOnButton = false;
-    m_host.Loop().Register(window, *this);
-    m_host.EnterModal();
+    m_context.loop.Register(window, *this);
     XMapRaised(d, window);
-    m_host.Loop().RunUntil([this] { return m_closed; });
-    m_host.LeaveModal();
-    m_host.Loop().Unregister(window);
+    m_context.loop.RunUntil([this] { return m_closed; });
+    m_context.loop.Unregister(window);
     m_window.Reset();
     XFlush(d);
 }
@@ -103,23 +109,23 @@ void XMessageBox::Draw() {
     if (!m_window) {
         return;
     }
-    XDisplay& display = m_host.Display();
+    XDisplay& display = m_context.display;
     const PixmapHandle back = NewBackBuffer(display, m_window.Get(), m_size);
-    XCanvas canvas(display, m_host.Fonts(), m_host.Pictures(), back.Get());
+    XCanvas canvas(display, m_context.fonts, m_context.pictures, back.Get());
     const TRect all{0, 0, m_size.Width, m_size.Height};
     canvas.FillRect(all, kFace);
-    const TFont& font = m_host.DialogFont();
-    const int lineHeight = m_host.Fonts().LineHeight(font);
+    const TFont& font = m_font;
+    const int lineHeight = m_context.fonts.LineHeight(font);
     int y = kMargin;
     for (const std::string& line : m_lines) {
-        DrawTextLine(canvas, {kMargin, y}, line, font, m_host.Fonts(), kText, all);
+        DrawTextLine(canvas, {kMargin, y}, line, font, m_context.fonts, kText, all);
         y += lineHeight;
     }
     const TRect button = ButtonRect();
     canvas.FillRect(button, kShadow);
     canvas.FillRect({button.Left + 1, button.Top + 1, button.Right - 1, button.Bottom - 1}, kFace);
     const std::string_view ok = "OK";
-    const int okWidth = TextWidth(ok, font, m_host.Fonts());
+    const int okWidth = TextWidth(ok, font, m_context.fonts);
     canvas.DrawText({button.Left + (button.Width() - okWidth) / 2,
                      button.Top + (button.Height() - lineHeight) / 2},
                     ok, font, kText, button);
@@ -155,12 +161,12 @@ void XMessageBox::HandleEvent(const XEvent& event) {
         }
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) ==
-                m_host.Display().Intern("WM_DELETE_WINDOW")) {
+                m_context.display.Intern("WM_DELETE_WINDOW")) {
                 m_closed = true;
             }
             break;
         case MapNotify:
-            XSetInputFocus(m_host.Display().Get(), m_window.Get(), RevertToParent, CurrentTime);
+            XSetInputFocus(m_context.display.Get(), m_window.Get(), RevertToParent, CurrentTime);
             break;
         default:
             break;

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "ui/message_box.h"
-#include "ui/x11/x_event_loop.h"
+#include "ui/font.h"
+#include "ui/x11/x_context.h"
 #include "ui/x11/x_handles.h"
 
-namespace teklo::ui::x11 {
+namespace teklo::ui {
+class TApplication;
+}
 
-class XHost;
+namespace teklo::ui::x11 {
 
 // The modal error box: a small dialog of our own with the caption, the
 // message and one OK button. Enter, Escape, Space, a click on OK and the
@@ -17,7 +20,10 @@ class XHost;
 // on and the program's other windows take no input.
 class XMessageBox final : public MessageBox, private XEventTarget {
   public:
-    explicit XMessageBox(XHost& host) : m_host(host) {}
+    XMessageBox(const XContext& context, const TApplication& application);
+
+    // The window the box stands over; 0 for none.
+    void SetOwner(Window owner) { m_owner = owner; }
 
     void ShowError(std::string_view caption, std::string_view message) override;
     // The box's window while one is open, else 0.
@@ -28,7 +34,10 @@ class XMessageBox final : public MessageBox, private XEventTarget {
     void Draw();
     TRect ButtonRect() const;
 
-    XHost& m_host;
+    XContext m_context;
+    const TApplication& m_application;
+    TFont m_font;
+    Window m_owner = 0;
     WindowHandle m_window;
     std::vector<std::string> m_lines;
     TSize m_size;

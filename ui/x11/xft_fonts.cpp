@@ -3,8 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
-#include "face/point_size.h"
 #include "ui/exceptions.h"
+#include "ui/system_fonts.h"
 
 namespace teklo::ui::x11 {
 
@@ -18,9 +18,9 @@ constexpr const char* kAnySans = "sans-serif";
 }  // namespace
 
 XftFonts::XftFonts(XDisplay& display)
-    : m_display(display), m_smallestLine(MulDiv(13, display.PixelsPerInch(), 96)) {}
+    : m_display(display), m_smallestLine(SmallestReadableLine(display.PixelsPerInch())) {}
 
-XftFonts::Opened XftFonts::OpenAt(const std::string& family, int pixelSize, bool bold) const {
+XftFontHandle XftFonts::OpenAt(const std::string& family, int pixelSize, bool bold) const {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
@@ -36,7 +36,7 @@ XftFonts::Opened XftFonts::OpenAt(const std::string& family, int pixelSize, bool
     FcPattern* match = XftFontMatch(m_display.Get(), m_display.Screen(), pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) {
-        return {XftFontHandle(nullptr, {m_display.Get()}), {}};
+        return XftFontHandle(nullptr, {m_display.Get()});
     }
     FcChar8* matched = nullptr;
     std::string matchedFamily;
@@ -45,24 +45,24 @@ XftFonts::Opened XftFonts::OpenAt(const std::string& family, int pixelSize, bool
     }
     if (family != kAnySans && strcasecmp(matchedFamily.c_str(), family.c_str()) != 0) {
         FcPatternDestroy(match);
-        return {XftFontHandle(nullptr, {m_display.Get()}), {}};
+        return XftFontHandle(nullptr, {m_display.Get()});
     }
     // XftFontOpenPattern takes the pattern over, also when it fails.
     XftFont* font = XftFontOpenPattern(m_display.Get(), match);
     if (font == nullptr) {
         FcPatternDestroy(match);
     }
-    return {XftFontHandle(font, {m_display.Get()}), matchedFamily};
+    return XftFontHandle(font, {m_display.Get()});
 }
 
-const XftFonts::Opened& XftFonts::Lookup(const TFont& font) const {
+XftFont* XftFonts::Open(const TFont& font) const {
     const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end()) {
-        return found->second;
+        return found->second.get();
     }
-    Opened opened{XftFontHandle(nullptr, {m_display.Get()}), {}};
+    XftFontHandle opened(nullptr, {m_display.Get()});
     auto tryFamily = [&](const std::string& family) {
-        if (opened.font) {
+        if (opened) {
             return;
         }
         const int requested = std::max(font.Height, 1);
@@ -71,11 +71,11 @@ const XftFonts::Opened& XftFonts::Lookup(const TFont& font) const {
         // grows until its line reaches it. The first step goes straight to
         // the size the line's proportion asks for, so only a font or two
         // more is opened: every font opened stays in Xft's cache.
-        auto line = [&] { return opened.font->ascent + opened.font->descent; };
-        if (opened.font && line() < m_smallestLine) {
+        auto line = [&] { return opened->ascent + opened->descent; };
+        if (opened && line() < m_smallestLine) {
             int size = std::max(requested + 1, requested * m_smallestLine / std::max(line(), 1));
             opened = OpenAt(family, size, font.Bold);
-            while (opened.font && line() < m_smallestLine && size < m_smallestLine) {
+            while (opened && line() < m_smallestLine && size < m_smallestLine) {
                 opened = OpenAt(family, ++size, font.Bold);
             }
         }
@@ -85,18 +85,10 @@ const XftFonts::Opened& XftFonts::Lookup(const TFont& font) const {
         tryFamily(family);
     }
     tryFamily(kAnySans);
-    if (!opened.font) {
+    if (!opened) {
         throw Exception("No font available for \"" + font.Name + "\"");
     }
-    return m_fonts.emplace(key, std::move(opened)).first->second;
-}
-
-XftFont* XftFonts::Open(const TFont& font) const {
-    return Lookup(font).font.get();
-}
-
-const std::string& XftFonts::FamilyOf(const TFont& font) const {
-    return Lookup(font).family;
+    return m_fonts.emplace(key, std::move(opened)).first->second.get();
 }
 
 int XftFonts::Advance(const TFont& font, std::string_view run) const {

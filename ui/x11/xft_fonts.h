@@ -28,20 +28,14 @@ class XftFonts final : public TextMetrics {
     int LineHeight(const TFont& font) const override;
     int AverageCharWidth(const TFont& font) const override;
 
-    // The family fontconfig gave for the last font opened, for reports.
-    const std::string& FamilyOf(const TFont& font) const;
-
   private:
-    struct Opened {
-        XftFontHandle font;
-        std::string family;
-    };
-    const Opened& Lookup(const TFont& font) const;
-    Opened OpenAt(const std::string& family, int pixelSize, bool bold) const;
+    // The face of `family` at `pixelSize`; empty when fontconfig offers
+    // another family instead.
+    XftFontHandle OpenAt(const std::string& family, int pixelSize, bool bold) const;
 
     XDisplay& m_display;
     int m_smallestLine;  // pixels
-    mutable std::map<std::tuple<std::string, int, bool>, Opened> m_fonts;
+    mutable std::map<std::tuple<std::string, int, bool>, XftFontHandle> m_fonts;
 };
 
 }  // namespace teklo::ui::x11

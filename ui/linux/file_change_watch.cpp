@@ -1,4 +1,4 @@
-#include "ui/x11/file_change_watch.h"
+#include "ui/linux/file_change_watch.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace teklo::ui::x11 {
+namespace teklo::ui::sys {
 
 FileChangeWatch::FileChangeWatch(const std::vector<std::string>& files) {
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -56,4 +56,4 @@ bool FileChangeWatch::ReadChanges() {
     }
 }
 
-}  // namespace teklo::ui::x11
+}  // namespace teklo::ui::sys

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace teklo::ui::x11 {
+namespace teklo::ui::sys {
 
 // Tells when any of a set of files is written, created, replaced or
 // removed. It watches the files' folders, so a file that appears later or
@@ -30,4 +30,4 @@ class FileChangeWatch {
     std::vector<Watched> m_watched;
 };
 
-}  // namespace teklo::ui::x11
+}  // namespace teklo::ui::sys

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/jpeg_decoder.h"
+#include "event_loop.h"
+#include "face/color.h"
+#include "menu_presenter.h"
+#include "text_metrics.h"
+#include "timer_scheduler.h"
+
+namespace teklo::ui {
+
+class TApplication;
+
+// The window system as the program body sees it: what it measures text
+// with, the timers, the screen's resolution and picture format, the menu
+// on the screen, the watch on the user's regional settings and the loop
+// that runs the application. A backend implements it; the program body
+// needs nothing else of the window system.
+class Platform : public EventLoop {
+  public:
+    virtual const TextMetrics& Metrics() const = 0;
+    virtual TimerScheduler& Scheduler() = 0;
+    virtual int PixelsPerInch() const = 0;  // of the screen
+    // What decoded pictures must look like for this screen.
+    virtual const art::DecodeSettings& PictureSettings() const = 0;
+    // Gives these colours, and those the layer's own windows draw in,
+    // places of their own before any picture takes a palette screen's
+    // colours, so they always show exactly.
+    virtual void ReserveColors(const std::vector<Rgb>& colors) = 0;
+    virtual MenuPresenter& Menus() = 0;
+    // Tells the application whenever the user's regional settings may have
+    // changed: one of `files` written or replaced, or the desktop's own
+    // settings changed.
+    virtual void WatchRegionalSettings(const std::vector<std::string>& files) = 0;
+};
+
+// The platform of the backend the program is linked with. Throws
+// Exception when the window system cannot be reached.
+std::unique_ptr<Platform> OpenPlatform(TApplication& application, const SystemColors& colors);
+
+}  // namespace teklo::ui

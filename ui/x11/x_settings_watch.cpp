@@ -1,0 +1,56 @@
+#include "ui/x11/x_settings_watch.h"
+
+#include <string>
+
+#include "ui/application.h"
+
+namespace teklo::ui::x11 {
+
+XSettingsWatch::XSettingsWatch(XDisplay& display, XEventLoop& loop, TApplication& application)
+    : m_display(display), m_loop(loop), m_application(application) {
+    XSelectInput(display.Get(), display.Root(), PropertyChangeMask | StructureNotifyMask);
+    loop.Register(display.Root(), *this);
+    FollowSettingsManager();
+}
+
+XSettingsWatch::~XSettingsWatch() {
+    m_loop.Unregister(m_display.Root());
+    if (m_settingsManager != 0) {
+        m_loop.Unregister(m_settingsManager);
+    }
+}
+
+void XSettingsWatch::FollowSettingsManager() {
+    if (m_settingsManager != 0) {
+        m_loop.Unregister(m_settingsManager);
+    }
+    const std::string selection = "_XSETTINGS_S" + std::to_string(m_display.Screen());
+    m_settingsManager = XGetSelectionOwner(m_display.Get(), m_display.Intern(selection.c_str()));
+    if (m_settingsManager != 0) {
+        XSelectInput(m_display.Get(), m_settingsManager, PropertyChangeMask);
+        m_loop.Register(m_settingsManager, *this);
+    }
+}
+
+void XSettingsWatch::HandleEvent(const XEvent& event) {
+    bool changed = false;
+    if (event.type == PropertyNotify) {
+        const Atom atom = event.xproperty.atom;
+        changed = (event.xproperty.window == m_display.Root() &&
+                   (atom == m_display.Intern("RESOURCE_MANAGER") ||
+                    atom == m_display.Intern("_NET_SUPPORTING_WM_CHECK"))) ||
+                  (event.xproperty.window == m_settingsManager &&
+                   atom == m_display.Intern("_XSETTINGS_SETTINGS"));
+    } else if (event.type == ClientMessage &&
+               event.xclient.message_type == m_display.Intern("MANAGER")) {
+        // A settings manager, a panel's tray or another manager took its
+        // selection.
+        FollowSettingsManager();
+        changed = true;
+    }
+    if (changed) {
+        m_application.SettingsChanged();
+    }
+}
+
+}  // namespace teklo::ui::x11

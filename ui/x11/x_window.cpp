@@ -1,0 +1,39 @@
+#include "ui/x11/x_window.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+namespace teklo::ui::x11 {
+
+WindowHandle NewWindow(XDisplay& display, const TRect& bounds, unsigned border,
+                       XSetWindowAttributes attributes, unsigned long mask) {
+    Display* d = display.Get();
+    attributes.colormap = display.GetColormap();
+    const auto width = static_cast<unsigned>(std::max(bounds.Width(), 1));
+    const auto height = static_cast<unsigned>(std::max(bounds.Height(), 1));
+    return WindowHandle(d, XCreateWindow(d, display.Root(), bounds.Left, bounds.Top, width, height,
+                                         border, display.Depth(), InputOutput, display.GetVisual(),
+                                         mask | CWColormap, &attributes));
+}
+
+void SetProgramClass(XDisplay& display, Window window) {
+    char name[] = "teklo";
+    char className[] = "Teklo";
+    XClassHint hint{name, className};
+    XSetClassHint(display.Get(), window, &hint);
+}
+
+XBackBuffer::XBackBuffer(const XContext& context, Drawable like, TSize size)
+    : m_context(context),
+      m_size{std::max(size.Width, 1), std::max(size.Height, 1)},
+      m_pixmap(NewBackBuffer(context.display, like, m_size)) {
+    RenewCanvas();
+}
+
+void XBackBuffer::RenewCanvas() {
+    m_canvas = std::make_unique<XCanvas>(m_context.display, m_context.fonts, m_context.pictures,
+                                         m_pixmap.Get());
+}
+
+}  // namespace teklo::ui::x11

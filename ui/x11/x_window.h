@@ -1,0 +1,52 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include "ui/canvas.h"
+#include "ui/geometry.h"
+#include "ui/x11/x_context.h"
+#include "ui/x11/x_handles.h"
+
+namespace teklo::ui::x11 {
+
+// Makes a window on the root of the screen's depth, visual and the
+// program's colormap, at `bounds` with a border of `border` pixels.
+// `attributes` and `mask` say the rest; the colormap is filled in here.
+WindowHandle NewWindow(XDisplay& display, const TRect& bounds, unsigned border,
+                       XSetWindowAttributes attributes, unsigned long mask);
+
+// Names a window as one of this program's for the window manager and
+// taskbars (WM_CLASS "teklo", "Teklo").
+void SetProgramClass(XDisplay& display, Window window);
+
+// An off-screen copy of a window's content. A repaint is composed here
+// through the canvas and then copied to the window in one step, so
+// nothing half-drawn is ever seen.
+class XBackBuffer {
+  public:
+    XBackBuffer(const XContext& context, Drawable like, TSize size);
+
+    TSize Size() const { return m_size; }
+    Canvas& GetCanvas() { return *m_canvas; }
+    // Copies `area` of what was drawn to the same place of `window`.
+    void CopyTo(Window window, const TRect& area) { m_canvas->CopyTo(window, area); }
+    // Paints the whole buffer with `paint` and shows it in `window`.
+    template <typename Paint>
+    void PaintAll(Window window, Paint&& paint) {
+        paint(GetCanvas());
+        CopyTo(window, {0, 0, m_size.Width, m_size.Height});
+    }
+    // A new canvas over the same pixmap, for when the program's colormap
+    // has changed.
+    void RenewCanvas();
+
+  private:
+    XContext m_context;
+    TSize m_size;
+    PixmapHandle m_pixmap;
+    std::unique_ptr<XCanvas> m_canvas;
+};
+
+}  // namespace teklo::ui::x11
