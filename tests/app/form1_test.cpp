@@ -147,6 +147,23 @@ TEST_F(Form1Test, TheHintBlinksOnItsScheduleUntilItIsClicked) {
     EXPECT_TRUE(form->Image(5)->Visible());
 }
 
+// The window keeps its own copy of the time format: a changed format shows
+// only after the word that the regional settings changed, from the next
+// tick on.
+TEST_F(Form1Test, ANewTimeFormatShowsFromTheTickAfterTheSettingsChanged) {
+    scheduler.AdvanceTo(1000);
+    EXPECT_EQ(form->Label1()->Caption(), "09:05:03");
+    settings.Pattern = "h.mm.ss";
+    clock.time = {9, 5, 4};
+    scheduler.AdvanceTo(2000);
+    EXPECT_EQ(form->Label1()->Caption(), "09:05:04") << "not read again yet";
+    application.SettingsChanged();
+    EXPECT_EQ(form->Label1()->Caption(), "09:05:04") << "shown at the next tick";
+    clock.time = {9, 5, 5};
+    scheduler.AdvanceTo(3000);
+    EXPECT_EQ(form->Label1()->Caption(), "9.05.05");
+}
+
 TEST_F(Form1Test, TheClosePictureEndsTheProgramOnlyOnAClickInsideIt) {
     form->MouseDown(ui::TMouseButton::mbLeft, {115, 9});
     form->MouseUp(ui::TMouseButton::mbLeft, {60, 90});
