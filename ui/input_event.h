@@ -15,15 +15,15 @@ enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 // window that receives it.
 struct InputEvent {
     enum class Kind : std::uint8_t {
-        ButtonDown,  // `button` pressed at `point`
-        ButtonUp,    // `button` released at `point`
-        Motion,      // the pointer moved to `point`
-        Wheel,       // the wheel turned one step at `point`
-        KeyDown,     // a key pressed: `shortCut`, `character`, `modifiers`
-        KeyUp,       // a key released
-        Enter,       // the pointer came in at `point`
-        Leave,       // the pointer left the window
-        Activated,   // the window became the active one
+        ButtonDown,   // `button` pressed at `point`
+        ButtonUp,     // `button` released at `point`
+        Motion,       // the pointer moved to `point`
+        Wheel,        // the wheel turned one step at `point`
+        KeyDown,      // a key pressed: `shortCut`, `character`, `modifiers`
+        KeyUp,        // a key released
+        Enter,        // the pointer came in at `point`
+        Leave,        // the pointer left the window
+        Activated,    // the window became the active one
         Deactivated,  // the window stopped being the active one
     };
 

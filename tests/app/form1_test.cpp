@@ -26,8 +26,9 @@ class Form1Test : public ::testing::Test {
   protected:
     Form1Test() : scheduler(&application) {
         settings.Pattern = "hh:mm:ss";
-        form = std::make_unique<TForm1>(application, metrics, colors, scheduler, clock, [this] { return settings; },
-                                        art::DecodeSettings{}, 96, 13);
+        form = std::make_unique<TForm1>(
+            application, metrics, colors, scheduler, clock, [this] { return settings; },
+            art::DecodeSettings{}, 96, 13);
         form->TakeInvalidRect();
     }
 
@@ -203,8 +204,9 @@ TEST(Form1Building, FailsWhenATimerIsRefused) {
     StandardSystemColors colors;
     SteppingClock clock;
     TTimeFormatSettings settings;
-    EXPECT_THROW(TForm1(application, metrics, colors, scheduler, clock, [&] { return settings; },
-                        art::DecodeSettings{}, 96, 13),
+    EXPECT_THROW(TForm1(
+                     application, metrics, colors, scheduler, clock, [&] { return settings; },
+                     art::DecodeSettings{}, 96, 13),
                  ui::EOutOfResources);
 }
 

@@ -48,7 +48,8 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     const Rgb menuColor = colors.Get(clMenu & 0xFF);
     const Rgb highlight = colors.Get(clHighlight & 0xFF);
     const Rgb highlightText = colors.Get(clHighlightText & 0xFF);
-    const ui::MenuLayout layout = ui::LayOutMenu(menu.Items(), host.Context().fonts, host.MenuWindow().Font());
+    const ui::MenuLayout layout =
+        ui::LayOutMenu(menu.Items(), host.Context().fonts, host.MenuWindow().Font());
     ASSERT_EQ(layout.rows.size(), 12u);
 
     art::RgbImage plain;

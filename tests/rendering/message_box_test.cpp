@@ -107,8 +107,10 @@ TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
             event.xclient.window = host.ErrorBox().Id();
             event.xclient.message_type = host.Context().display.Intern("WM_PROTOCOLS");
             event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(host.Context().display.Intern("WM_DELETE_WINDOW"));
-            XSendEvent(host.Context().display.Get(), event.xclient.window, False, NoEventMask, &event);
+            event.xclient.data.l[0] =
+                static_cast<long>(host.Context().display.Intern("WM_DELETE_WINDOW"));
+            XSendEvent(host.Context().display.Get(), event.xclient.window, False, NoEventMask,
+                       &event);
             XFlush(host.Context().display.Get());
         });
         window.Form().Application().ReportError("Not enough timers available");

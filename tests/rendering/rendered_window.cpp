@@ -18,9 +18,9 @@ RenderedWindow::RenderedWindow(int depth)
     m_settings.Pattern = "hh:mm:ss";
     m_host = std::make_unique<ui::x11::XHost>(m_application, m_colors);
     m_host->ReserveColors(app::TextColors(m_colors));
-    m_form = std::make_unique<app::TForm1>(m_application, m_host->Context().fonts, m_colors, m_scheduler,
-                                           m_clock, [this] { return m_settings; }, m_host->Context().display.DecodeSettings(),
-                                           96, 13);
+    m_form = std::make_unique<app::TForm1>(
+        m_application, m_host->Context().fonts, m_colors, m_scheduler, m_clock,
+        [this] { return m_settings; }, m_host->Context().display.DecodeSettings(), 96, 13);
     ui::x11::XFormWindow& window = m_host->MainWindow(*m_form);
     window.Show();
     Display* d = m_host->Context().display.Get();
@@ -43,8 +43,9 @@ art::RgbImage RenderedWindow::Capture() {
     Display* d = display.Get();
     const int width = m_form->ClientWidth();
     const int height = m_form->ClientHeight();
-    XImage* image = XGetImage(d, m_host->MainWindow(*m_form).Id(), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(d, m_host->MainWindow(*m_form).Id(), 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
     art::RgbImage out{width, height, {}};
     if (image == nullptr) {
         return out;

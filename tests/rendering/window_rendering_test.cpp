@@ -105,8 +105,8 @@ TEST_P(WindowRendering, UncoveredStripsShowTheBackground) {
 
 TEST_P(WindowRendering, ClosePictureAndMenuHint) {
     const art::RgbImage shot = Window().Capture();
-    const auto close =
-        art::DecodeJpeg(art::ClosePictureStream(), Window().Host().Context().display.DecodeSettings());
+    const auto close = art::DecodeJpeg(art::ClosePictureStream(),
+                                       Window().Host().Context().display.DecodeSettings());
     ASSERT_EQ(close.image.width, 16);
     // The close picture hides the skin picture beneath it, pixel for pixel.
     int matching = 0;

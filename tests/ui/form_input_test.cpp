@@ -146,49 +146,57 @@ TEST_P(ContextMenuRequestTest, OpensTheMenuOnlyOnARequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ContextMenuRequestTest,
-    ::testing::Values(
-        ContextMenuCase{"RightClickOnTheSkinAtThePointer",
-                        [](FormInputRig& f) { f.Click(TMouseButton::mbRight, {60, 100}); },
-                        TPoint{98, 536}},
-        ContextMenuCase{"RightClickOnTheCloseAtThePointer",
-                        [](FormInputRig& f) { f.Click(TMouseButton::mbRight, {115, 9}); },
-                        TPoint{153, 445}},
-        ContextMenuCase{"RightClickOnTheUncoveredStrip",
-                        [](FormInputRig& f) { f.Click(TMouseButton::mbRight, {130, 60}); },
-                        TPoint{168, 496}},
-        ContextMenuCase{"RightReleaseOutsideTheClientArea",
-                        [](FormInputRig& f) { f.Click(TMouseButton::mbRight, {60, -8}); },
-                        std::nullopt},
-        ContextMenuCase{"LeftAndMiddleClicks",
-                        [](FormInputRig& f) {
-                            f.Click(TMouseButton::mbLeft, {60, 100});
-                            f.Click(TMouseButton::mbMiddle, {60, 100});
-                        },
-                        std::nullopt},
-        ContextMenuCase{"RightPressAlone",
-                        [](FormInputRig& f) {
-                            f.Send(InputEvent::Button(Kind::ButtonDown, TMouseButton::mbRight,
-                                                      {60, 100}, {98, 536}));
-                        },
-                        std::nullopt},
-        ContextMenuCase{"TheMenuKeyAtTheClientOrigin",
-                        [](FormInputRig& f) { f.Press(vk::Apps); }, TPoint{38, 436}},
-        ContextMenuCase{"ShiftF10AtTheClientOrigin",
-                        [](FormInputRig& f) { f.Press(FunctionKey(10) | scShift); },
-                        TPoint{38, 436}},
-        ContextMenuCase{"CtrlF10AndAltF10",
-                        [](FormInputRig& f) {
-                            f.Press(FunctionKey(10) | scCtrl);
-                            f.Press(FunctionKey(10) | scAlt);
-                        },
-                        std::nullopt},
-        ContextMenuCase{"NotWhenTheMenuDoesNotPopUpByItself",
-                        [](FormInputRig& f) {
-                            f.skins.menu.SetAutoPopup(false);
-                            f.Click(TMouseButton::mbRight, {60, 100});
-                            f.Press(vk::Apps);
-                        },
-                        std::nullopt}),
+    ::testing::Values(ContextMenuCase{"RightClickOnTheSkinAtThePointer",
+                                      [](FormInputRig& f) {
+                                          f.Click(TMouseButton::mbRight, {60, 100});
+                                      },
+                                      TPoint{98, 536}},
+                      ContextMenuCase{"RightClickOnTheCloseAtThePointer",
+                                      [](FormInputRig& f) {
+                                          f.Click(TMouseButton::mbRight, {115, 9});
+                                      },
+                                      TPoint{153, 445}},
+                      ContextMenuCase{"RightClickOnTheUncoveredStrip",
+                                      [](FormInputRig& f) {
+                                          f.Click(TMouseButton::mbRight, {130, 60});
+                                      },
+                                      TPoint{168, 496}},
+                      ContextMenuCase{"RightReleaseOutsideTheClientArea",
+                                      [](FormInputRig& f) {
+                                          f.Click(TMouseButton::mbRight, {60, -8});
+                                      },
+                                      std::nullopt},
+                      ContextMenuCase{"LeftAndMiddleClicks",
+                                      [](FormInputRig& f) {
+                                          f.Click(TMouseButton::mbLeft, {60, 100});
+                                          f.Click(TMouseButton::mbMiddle, {60, 100});
+                                      },
+                                      std::nullopt},
+                      ContextMenuCase{"RightPressAlone",
+                                      [](FormInputRig& f) {
+                                          f.Send(InputEvent::Button(Kind::ButtonDown,
+                                                                    TMouseButton::mbRight,
+                                                                    {60, 100}, {98, 536}));
+                                      },
+                                      std::nullopt},
+                      ContextMenuCase{"TheMenuKeyAtTheClientOrigin",
+                                      [](FormInputRig& f) { f.Press(vk::Apps); }, TPoint{38, 436}},
+                      ContextMenuCase{"ShiftF10AtTheClientOrigin",
+                                      [](FormInputRig& f) { f.Press(FunctionKey(10) | scShift); },
+                                      TPoint{38, 436}},
+                      ContextMenuCase{"CtrlF10AndAltF10",
+                                      [](FormInputRig& f) {
+                                          f.Press(FunctionKey(10) | scCtrl);
+                                          f.Press(FunctionKey(10) | scAlt);
+                                      },
+                                      std::nullopt},
+                      ContextMenuCase{"NotWhenTheMenuDoesNotPopUpByItself",
+                                      [](FormInputRig& f) {
+                                          f.skins.menu.SetAutoPopup(false);
+                                          f.Click(TMouseButton::mbRight, {60, 100});
+                                          f.Press(vk::Apps);
+                                      },
+                                      std::nullopt}),
     [](const ::testing::TestParamInfo<ContextMenuCase>& info) {
         return std::string(info.param.name);
     });

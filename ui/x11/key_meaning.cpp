@@ -24,24 +24,12 @@ std::uint8_t VirtualKeyOf(KeySym keysym) {
         return static_cast<std::uint8_t>(vk::F1 + (keysym - XK_F1));
     }
     static constexpr std::array<std::pair<KeySym, std::uint8_t>, 19> kNamed{{
-        {XK_BackSpace, vk::Back},
-        {XK_Tab, vk::Tab},
-        {XK_Return, vk::Return},
-        {XK_KP_Enter, vk::Return},
-        {XK_Escape, vk::Escape},
-        {XK_space, vk::Space},
-        {XK_Prior, vk::Prior},
-        {XK_Next, vk::Next},
-        {XK_End, vk::End},
-        {XK_Home, vk::Home},
-        {XK_Left, vk::Left},
-        {XK_Up, vk::Up},
-        {XK_KP_Up, vk::Up},
-        {XK_Right, vk::Right},
-        {XK_Down, vk::Down},
-        {XK_KP_Down, vk::Down},
-        {XK_Insert, vk::Insert},
-        {XK_Delete, vk::Delete},
+        {XK_BackSpace, vk::Back},  {XK_Tab, vk::Tab},       {XK_Return, vk::Return},
+        {XK_KP_Enter, vk::Return}, {XK_Escape, vk::Escape}, {XK_space, vk::Space},
+        {XK_Prior, vk::Prior},     {XK_Next, vk::Next},     {XK_End, vk::End},
+        {XK_Home, vk::Home},       {XK_Left, vk::Left},     {XK_Up, vk::Up},
+        {XK_KP_Up, vk::Up},        {XK_Right, vk::Right},   {XK_Down, vk::Down},
+        {XK_KP_Down, vk::Down},    {XK_Insert, vk::Insert}, {XK_Delete, vk::Delete},
         {XK_Menu, vk::Apps},
     }};
     for (const auto& [named, code] : kNamed) {
@@ -94,10 +82,12 @@ KeyMeaning ReadKey(Display* display, const XKeyEvent& event) {
     if (meaning.virtualKey == 0) {
         meaning.virtualKey = VirtualKeyAtPosition(event.keycode);
     }
-    meaning.modifiers = MakeShortCut(0, (event.state & ShiftMask) != 0,
-                                     (event.state & ControlMask) != 0, (event.state & Mod1Mask) != 0);
-    meaning.shortCut =
-        meaning.virtualKey == 0 ? 0 : static_cast<TShortCut>(meaning.virtualKey | meaning.modifiers);
+    meaning.modifiers =
+        MakeShortCut(0, (event.state & ShiftMask) != 0, (event.state & ControlMask) != 0,
+                     (event.state & Mod1Mask) != 0);
+    meaning.shortCut = meaning.virtualKey == 0
+                           ? 0
+                           : static_cast<TShortCut>(meaning.virtualKey | meaning.modifiers);
     return meaning;
 }
 

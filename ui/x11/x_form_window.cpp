@@ -72,10 +72,10 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
                                   PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                                   FocusChangeMask | StructureNotifyMask | KeyPressMask |
                                   KeyReleaseMask;
-          return NewWindow(context.display,
-                           TRect::Bounds(form.Left(), form.Top(), form.ClientWidth(),
-                                         form.ClientHeight()),
-                           0, attributes, CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask);
+          return NewWindow(
+              context.display,
+              TRect::Bounds(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight()), 0,
+              attributes, CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask);
       }()),
       m_back(context, m_window.Get(), {form.ClientWidth(), form.ClientHeight()}),
       m_colormap(context.display.GetColormap()) {

@@ -25,9 +25,9 @@ XHintWindow::XHintWindow(const XContext& context, const HintSettings& settings)
     attributes.border_pixel = context.display.PixelOf(TextColor());
     attributes.background_pixel = context.display.PixelOf(Background());
     attributes.event_mask = ExposureMask;
-    m_window = NewWindow(context.display, {0, 0, 1, 1}, kBorder, attributes,
-                         CWOverrideRedirect | CWSaveUnder | CWBorderPixel | CWBackPixel |
-                             CWEventMask);
+    m_window =
+        NewWindow(context.display, {0, 0, 1, 1}, kBorder, attributes,
+                  CWOverrideRedirect | CWSaveUnder | CWBorderPixel | CWBackPixel | CWEventMask);
     SetAtoms(context.display, m_window.Get(), "_NET_WM_WINDOW_TYPE",
              {"_NET_WM_WINDOW_TYPE_TOOLTIP"});
     context.loop.Register(m_window.Get(), *this);
