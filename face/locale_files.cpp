@@ -1,8 +1,10 @@
 #include "locale_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace teklo {
 
@@ -16,15 +18,15 @@ std::optional<std::string> Environment(const char* name) {
     return std::string(value);
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        return {};
+// Closes a descriptor when it goes out of scope.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+};
 
 std::string_view Trim(std::string_view s) {
     const auto begin = s.find_first_not_of(" \t\r");
@@ -36,6 +38,39 @@ std::string_view Trim(std::string_view s) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadLocaleFile(const std::string& path) {
+    // Opening without waiting matters for a FIFO, whose plain open waits
+    // for a writer; it is then turned away by its type like any other
+    // file that is not regular.
+    const FileDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > static_cast<off_t>(kLocaleFileCap)) {
+        return std::nullopt;
+    }
+    // One byte more than the cap tells a file that grew since fstat.
+    std::string text(kLocaleFileCap + 1, '\0');
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t got = read(file.fd, text.data() + length, text.size() - length);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    if (length > kLocaleFileCap) {
+        return std::nullopt;
+    }
+    text.resize(length);
+    return text;
+}
 
 LocaleFiles DefaultLocaleFiles() {
     LocaleFiles files;
@@ -83,7 +118,7 @@ std::string ResolveTimeLocaleName(const LocaleFiles& files) {
     }
     paths.insert(paths.end(), files.system.begin(), files.system.end());
     for (const std::string& path : paths) {
-        const std::string text = ReadFile(path);
+        const std::string text = ReadLocaleFile(path).value_or("");
         for (const char* key : {"LC_TIME", "LANG"}) {
             if (auto value = LocaleConfValue(text, key)) {
                 return *value;

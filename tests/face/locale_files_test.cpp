@@ -1,10 +1,13 @@
 #include "face/locale_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "tests/support/env_guard.h"
@@ -100,6 +103,51 @@ TEST_F(ResolveTimeLocaleNameTest, EnvironmentThenUserFileThenSystemFilesThenLang
         Write(m_files.system[1], c.debian);
         EXPECT_EQ(ResolveTimeLocaleName(m_files), c.expected) << c.name;
     }
+}
+
+// Whatever stands at a locale file's path, reading it returns at once, and
+// only a small regular file counts.
+TEST_F(ResolveTimeLocaleNameTest, OnlyASmallRegularFileIsReadAndNothingWaits) {
+    const std::string path = (m_folder / "odd").string();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::optional<std::string> expected;
+    };
+    const std::string atCap = "LANG=uk_UA.UTF-8\n" + std::string(kLocaleFileCap - 17, '#');
+    const Case cases[] = {
+        {"a regular file", [&] { Write(path, "LANG=uk_UA.UTF-8\n"); }, "LANG=uk_UA.UTF-8\n"},
+        {"an empty file", [&] { Write(path, ""); }, ""},
+        {"a file as long as the cap", [&] { Write(path, atCap.c_str()); }, atCap},
+        {"a file one byte longer", [&] { Write(path, (atCap + "#").c_str()); }, std::nullopt},
+        {"missing", [] {}, std::nullopt},
+        {"a FIFO without a writer", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         std::nullopt},
+        {"an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         std::nullopt},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, std::nullopt},
+        {"a link to a regular file",
+         [&] {
+             Write(path + ".target", "LANG=de_DE.UTF-8");
+             std::filesystem::create_symlink(path + ".target", path);
+         },
+         "LANG=de_DE.UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        c.make();
+        EXPECT_EQ(ReadLocaleFile(path), c.expected);
+    }
+    // In the rule, a file that is not taken counts as empty.
+    const EnvGuard all("LC_ALL", nullptr);
+    const EnvGuard time("LC_TIME", nullptr);
+    const EnvGuard lang("LANG", "it_IT.UTF-8");
+    std::filesystem::remove_all(m_files.user);
+    ASSERT_EQ(mkfifo(m_files.user.c_str(), 0600), 0);
+    Write(m_files.system[0], nullptr);
+    Write(m_files.system[1], nullptr);
+    EXPECT_EQ(ResolveTimeLocaleName(m_files), "it_IT.UTF-8");
 }
 
 TEST(DefaultLocaleFiles, UserFileFollowsXdgConfigHomeThenHome) {
