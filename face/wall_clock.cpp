@@ -33,17 +33,25 @@ void LocalWallClock::RefreshTimeZone() const {
 }
 
 void LocalWallClock::LoadZone(bool fromZoneFile) const {
-    if (!fromZoneFile || m_zoneFile == kSystemZoneFile) {
+    if (!fromZoneFile) {
         tzset();
         return;
     }
-    // The C library reads another zone file only when TZ names it, and reads
-    // it again only when TZ names something else in between. It keeps the
-    // zone it loaded until the next tzset, so TZ is unset again at once and
-    // the user's environment stays as it was.
-    const std::string name = ":" + m_zoneFile;
+    // The C library reads a zone file again only when the zone named in
+    // between was no file, or when the file's inode or whole-second
+    // modification time changed: a file rewritten twice within a second
+    // would keep the first zone. A zone without a file in between makes
+    // it read the file whenever our own check saw a change. A zone file
+    // of another path is named by TZ for that one reading, and TZ is unset
+    // again at once, so the user's environment stays as it was.
     setenv("TZ", "UTC0", 1);
     tzset();
+    if (m_zoneFile == kSystemZoneFile) {
+        unsetenv("TZ");
+        tzset();
+        return;
+    }
+    const std::string name = ":" + m_zoneFile;
     setenv("TZ", name.c_str(), 1);
     tzset();
     unsetenv("TZ");

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/env_guard.h"
@@ -125,6 +129,67 @@ TEST(LocalWallClock, AReplacedZoneFileShowsAtTheNextReading) {
         EXPECT_TRUE(settled) << "readings never settled";
     }
     std::filesystem::remove_all(folder);
+}
+
+// The system's own zone file written over twice within one second, with a
+// reading in between: the second zone shows. The C library alone would keep
+// the first, as the file's inode and whole-second time stay the same. The
+// test runs in a child with a mount namespace of its own, where a file of
+// the test's stands at /etc/localtime.
+TEST(LocalWallClock, TheSystemZoneFileRewrittenWithinASecondShowsAtTheNextReading) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("teklo-syszone-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path zoneFile = folder / "localtime";
+    // The zones are read before the mount: /etc/localtime may be a link
+    // into the zone folder, and the mount then stands over that file.
+    auto contents = [](const char* zone) {
+        std::ifstream in(std::string("/usr/share/zoneinfo/") + zone, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string utc = contents("Etc/UTC");
+    const std::string india = contents("Asia/Kolkata");  // UTC+5:30
+    ASSERT_FALSE(utc.empty() || india.empty());
+    auto rewrite = [&](const std::string& zone) {
+        std::ofstream out(zoneFile, std::ios::binary | std::ios::trunc);
+        out << zone;
+    };
+    rewrite(utc);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 2: no namespace to be had here; 1: the zone did not change; 0: it did.
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(zoneFile.c_str(), kSystemZoneFile, nullptr, MS_BIND, nullptr) != 0) {
+            _exit(2);
+        }
+        unsetenv("TZ");
+        const LocalWallClock clock;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            rewrite(utc);
+            clock.Now();
+            const time_t start = time(nullptr);
+            const TimeOfDay before = clock.Now();
+            rewrite(india);
+            const TimeOfDay after = clock.Now();
+            if (time(nullptr) != start) {
+                continue;  // the rewrites fell on both sides of a second
+            }
+            const int shift = (SecondsOfDay(after) - SecondsOfDay(before) + 86400) % 86400;
+            _exit(shift >= 5 * 3600 + 30 * 60 && shift <= 5 * 3600 + 30 * 60 + 1 ? 0 : 1);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "no mount namespace of its own for the test here";
+    }
+    EXPECT_NE(WEXITSTATUS(status), 3) << "readings never settled within a second";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the first zone stayed";
 }
 
 }  // namespace
