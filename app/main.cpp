@@ -26,6 +26,18 @@ void ReportStartFailure(const std::string& message) {
     std::fprintf(stderr, "teklo: %s\n", message.c_str());
 }
 
+// A failure while the window is built is also shown in the error box when
+// the box can be shown: the box itself needs a font, which may be what
+// failed.
+void ShowStartFailure(teklo::ui::TApplication& application, const std::string& message) {
+    ReportStartFailure(message);
+    try {
+        application.ReportError(message);
+    } catch (const std::exception&) {
+        // Reported on standard error already.
+    }
+}
+
 // The files whose change may bring a new regional format.
 std::vector<std::string> LocaleFilesToWatch() {
     const teklo::LocaleFiles files = teklo::DefaultLocaleFiles();
@@ -80,8 +92,7 @@ int main(int argc, char** argv) {
                                              platform->Scheduler(), clock, ReadTimeFormatSettings,
                                              platform->PictureSettings(), ppi, textHeight);
     } catch (const std::exception& error) {
-        ReportStartFailure(error.what());
-        application.ReportError(error.what());
+        ShowStartFailure(application, error.what());
         return 1;
     }
     form->PopupMenu1().SetPresenter(&platform->Menus());

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/e2e/running_clock.h"
+
+namespace teklo::testing {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder of the test's own that stands for the user's configuration.
+class HostileStartTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("teklo-hostile-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::filesystem::path m_folder;
+};
+
+// Whatever stands at the user's locale.conf, the clock comes up and goes
+// on ticking: the file is read without waiting and only when it is a small
+// regular file.
+TEST_F(HostileStartTest, TheClockStartsWhateverStandsAtTheUsersLocaleFile) {
+    const std::string conf = (m_folder / "locale.conf").string();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(conf.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", conf); }},
+        {"a folder", [&] { std::filesystem::create_directory(conf); }},
+        {"a file of mode 000",
+         [&] {
+             std::ofstream(conf) << "LANG=uk_UA.UTF-8\n";
+             std::filesystem::permissions(conf, std::filesystem::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(conf);
+        c.make();
+        RunningClock clock({"XDG_CONFIG_HOME=" + m_folder.string(), "LC_ALL=", "LC_TIME="});
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        clock.Process().Signal(SIGTERM);
+        EXPECT_EQ(clock.Process().Wait(3000), 0) << clock.Output();
+    }
+}
+
+// With no font to be had the start fails as any start failure does: exit
+// code 1 and the message on standard error, and no abort.
+TEST_F(HostileStartTest, NoUsableFontEndsWithOneAndItsMessage) {
+    const std::string config = (m_folder / "fonts.conf").string();
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                          << "<fontconfig><cachedir>" << (m_folder / "cache").string()
+                          << "</cachedir></fontconfig>\n";
+    XSession session(24, "openbox");
+    const std::string log = (m_folder / "out.log").string();
+    ChildProcess process({TEKLO_BINARY}, {session.DisplayEnv(), "FONTCONFIG_FILE=" + config}, log);
+    EXPECT_EQ(process.Wait(10000), 1);
+    const std::string output = ReadAll(log);
+    EXPECT_NE(output.find("teklo: No font available"), std::string::npos) << output;
+    EXPECT_EQ(output.find("terminate called"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace teklo::testing
