@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "exceptions.h"
+#include "timer_queue.h"
 #include "timer_scheduler.h"
 
 namespace teklo::ui {
@@ -17,7 +17,7 @@ class VirtualScheduler final : public TimerScheduler {
     explicit VirtualScheduler(ErrorReporter* reporter = nullptr) : m_reporter(reporter) {}
 
     Handle StartTimer(std::uint32_t intervalMs, TimerClient& client) override;
-    void StopTimer(Handle timer) override;
+    void StopTimer(Handle timer) override { m_timers.Stop(timer); }
 
     std::uint64_t Now() const { return m_now; }  // milliseconds
     void AdvanceTo(std::uint64_t timeMs);
@@ -25,25 +25,18 @@ class VirtualScheduler final : public TimerScheduler {
 
     // While set, every start is refused, as by a system out of timers.
     void SetRefuseStarts(bool refuse) { m_refuseStarts = refuse; }
-    std::size_t RunningTimers() const { return m_timers.size(); }
+    std::size_t RunningTimers() const { return m_timers.Size(); }
     // The number of distinct moments at which ticks were delivered.
     std::uint64_t Wakeups() const { return m_wakeups; }
 
   private:
-    struct Entry {
-        Handle handle;
-        std::uint32_t interval;  // milliseconds
-        std::uint64_t due;       // milliseconds
-        TimerClient* client;
-    };
-
     ErrorReporter* m_reporter;
-    std::vector<Entry> m_timers;
-    std::uint64_t m_now = 0;
-    Handle m_nextHandle = 1;
+    // No window: each firing delivers only the ticks due at its very moment.
+    TimerQueue m_timers{0};
+    std::uint64_t m_now = 0;  // milliseconds
     bool m_refuseStarts = false;
     std::uint64_t m_wakeups = 0;
-    std::uint64_t m_lastWakeup = UINT64_MAX;
+    std::uint64_t m_lastWakeup = UINT64_MAX;  // milliseconds
 };
 
 }  // namespace teklo::ui

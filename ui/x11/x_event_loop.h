@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ui/exceptions.h"
+#include "ui/linux/end_signals.h"
+#include "ui/timer_queue.h"
 #include "ui/timer_scheduler.h"
 #include "ui/x11/x_display.h"
 
@@ -22,28 +24,27 @@ class XEventTarget {
     ~XEventTarget() = default;
 };
 
-// The program's one loop: X events, timers and the end signals. It waits
-// in poll on the X connection until the nearest timer is due; every timer
-// due within the same millisecond ticks in that one wakeup. When no event
-// waits, the idle work (painting) runs once.
+// The program's one loop: X events, timers, the watched descriptors and the
+// end signals. It waits in poll on the X connection, the end signals and the
+// watched descriptors until the nearest timer is due; every timer due within
+// the same millisecond ticks in that one wakeup (up to 32 of them, the rest
+// at once in the next). When no event waits, the idle work (painting) runs
+// once.
 class XEventLoop final : public TimerScheduler {
   public:
     XEventLoop(XDisplay& display, ErrorReporter* reporter);
-    ~XEventLoop() override;
     XEventLoop(const XEventLoop&) = delete;
     XEventLoop& operator=(const XEventLoop&) = delete;
 
-    Handle StartTimer(std::uint32_t intervalMs, TimerClient& client) override;
-    void StopTimer(Handle timer) override;
+    Handle StartTimer(std::uint32_t intervalMs, TimerClient& client) override {
+        return m_timers.Start(intervalMs, client, NowMs());
+    }
+    void StopTimer(Handle timer) override { m_timers.Stop(timer); }
 
+    // Events of windows without a target are dropped.
     void Register(Window window, XEventTarget& target) { m_targets[window] = &target; }
     void Unregister(Window window) { m_targets.erase(window); }
     void SetIdle(std::function<void()> idle) { m_idle = std::move(idle); }
-    // Called for events of windows that have no target (the root window's
-    // property changes, for instance).
-    void SetFallback(std::function<void(const XEvent&)> fallback) {
-        m_fallback = std::move(fallback);
-    }
     // A file descriptor to watch beside the X connection; `ready` runs when
     // it can be read.
     void WatchFd(int fd, std::function<void()> ready) {
@@ -52,53 +53,37 @@ class XEventLoop final : public TimerScheduler {
         }
     }
     static constexpr std::size_t kMaxWatchedFds = 4;
-    static constexpr std::size_t kMaxTimersPerWakeup = 32;
-    static constexpr std::uint64_t kCoalesceMs = 1;  // milliseconds
 
-    // Runs until `done` answers true, checked after every step. A nested
-    // call runs a modal loop inside a handler.
+    // Runs until `done` answers true or an end signal arrives, checked after
+    // every step. A nested call runs a modal loop inside a handler.
     void RunUntil(const std::function<bool()>& done);
-
-    // Runs `work` as an event of its own, after the current one is handled.
-    void Post(std::function<void()> work) { m_posted.push_back(std::move(work)); }
 
     // Handles every event the server has sent by now, fires the due timers
     // and runs the idle work once, without waiting.
     void ProcessPending();
 
-    // Whether SIGTERM, SIGHUP or SIGINT has arrived.
-    bool EndRequested() const { return m_endRequested; }
-
     static std::uint64_t NowMs();  // monotonic milliseconds
 
   private:
-    struct Timer {
-        Handle handle;
-        std::uint32_t interval;  // milliseconds
-        std::uint64_t due;       // monotonic milliseconds
-        TimerClient* client;
-    };
+    // A wakeup also ticks the timers due up to this long after it, so timers
+    // started together keep sharing their wakeups even when their starts
+    // fell on both sides of a millisecond.
+    static constexpr std::uint64_t kCoalesceMs = 1;  // milliseconds
 
     void DispatchPending();
-    void FireDueTimers();
     int TimeoutMs() const;
-    void ReadSignals();
-    void RunPosted();
 
     XDisplay& m_display;
     ErrorReporter* m_reporter;
-    std::vector<Timer> m_timers;
-    Handle m_nextHandle = 1;
+    TimerQueue m_timers{kCoalesceMs};
     std::map<Window, XEventTarget*> m_targets;
     std::function<void()> m_idle;
-    std::function<void(const XEvent&)> m_fallback;
     struct WatchedFd {
         int fd;
         std::function<void()> ready;
     };
     std::vector<WatchedFd> m_fds;
-    std::vector<std::function<void()>> m_posted;
-    int m_signalFd = -1;
+    sys::EndSignals m_endSignals;
     bool m_endRequested = false;
 };
 
