@@ -26,18 +26,22 @@ MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
     int captionWidth = 0;
     int shortCutWidth = 0;
     int y = kMenuBorder;
-    for (const auto& item : items) {
-        if (!item->Visible()) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const TMenuItem& item = *items[index];
+        if (!item.Visible()) {
             continue;
         }
         MenuRow row;
-        row.item = item.get();
-        if (item->IsSeparator()) {
+        row.index = index;
+        row.enabled = item.Enabled();
+        if (item.IsSeparator()) {
             row.kind = MenuRowKind::Separator;
             row.bounds = {kMenuBorder, y, 0, y + kMenuSeparatorHeight};
             row.separatorY = y + kMenuSeparatorLine;
         } else {
-            row.kind = item->Picture() ? MenuRowKind::Picture : MenuRowKind::Text;
+            row.kind = item.Picture() ? MenuRowKind::Picture : MenuRowKind::Text;
+            row.caption = item.Caption();
+            row.picture = item.Picture();
             row.bounds = {kMenuBorder, y, 0, y + textRowHeight};
             if (row.kind == MenuRowKind::Picture) {
                 row.pictureBox =
@@ -45,9 +49,9 @@ MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
                                   kMenuPictureSize, kMenuPictureSize);
             }
             row.captionAt = {kMenuBorder + kMenuTextLeft, y + textTop};
-            row.shortCutText = ShortCutToText(item->ShortCut());
+            row.shortCutText = ShortCutToText(item.ShortCut());
             row.shortCutTop = y + textTop;
-            captionWidth = std::max(captionWidth, TextWidth(item->Caption(), font, metrics));
+            captionWidth = std::max(captionWidth, TextWidth(row.caption, font, metrics));
             shortCutWidth = std::max(shortCutWidth, TextWidth(row.shortCutText, font, metrics));
         }
         y = row.bounds.Bottom;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "art/menu_glyph.h"
 #include "font.h"
 #include "geometry.h"
 #include "menu_item.h"
@@ -30,9 +33,14 @@ inline constexpr int kMenuShortCutGap = 16;     // at least between caption and 
 enum class MenuRowKind : std::uint8_t { Picture, Text, Separator };
 
 // One row of an open menu, in menu pixels (the menu's top-left is 0, 0).
+// The row keeps a copy of what its item showed when the menu was laid out,
+// so that handlers which run while the menu is open may change the items.
 struct MenuRow {
-    const TMenuItem* item = nullptr;  // the item the row shows
+    std::size_t index = 0;  // the item's place in the list the menu was laid out from
     MenuRowKind kind = MenuRowKind::Text;
+    std::string caption;                    // UTF-8
+    std::optional<art::MenuGlyph> picture;  // Picture rows only
+    bool enabled = true;
     TRect bounds;
     TRect pictureBox;          // Picture rows: where the item's 16 x 16 picture goes; else empty
     TPoint captionAt;          // text rows: the caption's top-left
@@ -40,8 +48,6 @@ struct MenuRow {
     int shortCutRight = 0;     // the shortcut text's right edge, outside it
     int shortCutTop = 0;       // on the caption's line
     int separatorY = 0;        // separators: the line's dark row; its light row is below
-
-    friend bool operator==(const MenuRow&, const MenuRow&) = default;
 };
 
 struct MenuLayout {

@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "menu_item.h"
-
 namespace teklo::ui {
 
-const TMenuItem* TMenuTracker::HighlightedItem() const {
-    return m_highlighted < 0 ? nullptr
-                             : m_layout.rows[static_cast<std::size_t>(m_highlighted)].item;
+std::optional<std::size_t> TMenuTracker::HighlightedItem() const {
+    if (m_highlighted < 0) {
+        return std::nullopt;
+    }
+    return m_layout.rows[static_cast<std::size_t>(m_highlighted)].index;
 }
 
 bool TMenuTracker::CanPick(int row) const {
@@ -17,7 +17,7 @@ bool TMenuTracker::CanPick(int row) const {
         return false;
     }
     const MenuRow& r = m_layout.rows[static_cast<std::size_t>(row)];
-    return r.kind != MenuRowKind::Separator && r.item->Enabled();
+    return r.kind != MenuRowKind::Separator && r.enabled;
 }
 
 int TMenuTracker::Seek(int from, int step) const {
@@ -64,7 +64,7 @@ MenuTyping TMenuTracker::Type(char32_t typed) {
             highlighted = static_cast<int>(rows.size());
         }
         rows.push_back(row);
-        captions.push_back(m_layout.rows[static_cast<std::size_t>(row)].item->Caption());
+        captions.push_back(m_layout.rows[static_cast<std::size_t>(row)].caption);
     }
     MenuTyping answer = TypeInMenu(captions, highlighted, typed, m_folder);
     if (answer.action != MenuTypingAction::Ignore) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "case_folder.h"
 #include "geometry.h"
 #include "menu_layout.h"
@@ -7,11 +10,10 @@
 
 namespace teklo::ui {
 
-class TMenuItem;
-
 // The highlight of an open menu and how the keyboard and the pointer move
 // it. Only rows that can be picked take the highlight: not a separator and
 // not a disabled item. Row indexes are those of the layout, -1 for none.
+// The tracker reads only the layout's rows, never the items.
 class TMenuTracker {
   public:
     // The layout must outlive the tracker.
@@ -19,8 +21,9 @@ class TMenuTracker {
     explicit TMenuTracker(MenuLayout&&) = delete;
 
     int Highlighted() const { return m_highlighted; }
-    // The highlighted row's item; nullptr when none is highlighted.
-    const TMenuItem* HighlightedItem() const;
+    // The highlighted row's index in the item list; none when no row is
+    // highlighted.
+    std::optional<std::size_t> HighlightedItem() const;
     bool CanPick(int row) const;
 
     // The next or previous row that can be picked, wrapping around at the

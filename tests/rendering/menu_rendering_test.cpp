@@ -70,8 +70,8 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     for (std::size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE("row " + std::to_string(i + 1));
         const ui::MenuRow& row = layout.rows[i];
-        ASSERT_TRUE(row.item->Picture().has_value());
-        const art::MenuGlyph& glyph = *row.item->Picture();
+        ASSERT_TRUE(row.picture.has_value());
+        const art::MenuGlyph& glyph = *row.picture;
         EXPECT_EQ(row.pictureBox,
                   (ui::TRect::Bounds(row.bounds.Left + 1, row.bounds.Top + 1, 16, 16)));
         int mismatches = 0;
@@ -85,7 +85,7 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
         EXPECT_EQ(mismatches, 0);
     }
     const ui::MenuRow& exitRow = layout.rows[11];
-    EXPECT_EQ(exitRow.item->Caption(), "Вихід");
+    EXPECT_EQ(exitRow.caption, "Вихід");
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             ASSERT_EQ(plain.At(exitRow.bounds.Left + 1 + x, exitRow.bounds.Top + 1 + y), menuColor);

@@ -123,5 +123,52 @@ TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
     }
 }
 
+// An error reported while the box is open, by a timer's handler say, gets
+// a box of its own over the first; closing it leaves the first box open
+// and drawn until it is closed in turn.
+TEST(ErrorBox, AnErrorWhileTheBoxIsOpenGetsABoxOverIt) {
+    RenderedWindow window(24);
+    ui::x11::XHost& host = window.Host();
+    ui::TApplication& application = window.Form().Application();
+    Window first = 0;
+    Window second = 0;
+    Window onTopAfterSecond = 0;
+    BoxSeen firstAfterSecond;
+    OneShot look(host.Context().loop, 300, [&] {
+        first = host.ErrorBox().Id();
+        OneShot closeSecond(host.Context().loop, 300, [&] {
+            second = host.ErrorBox().Id();
+            SendKey(host, second, XK_Escape);
+        });
+        application.ReportError("Not enough timers available");
+        onTopAfterSecond = host.ErrorBox().Id();
+        // The first box repaints what the second covered, then is closed.
+        bool looked = false;
+        OneShot lookAgain(host.Context().loop, 200, [&] {
+            firstAfterSecond = Look(host, first);
+            SendKey(host, first, XK_Return);
+            looked = true;
+        });
+        host.Context().loop.RunUntil([&looked] { return looked; });
+    });
+    bool forced = false;
+    OneShot net(host.Context().loop, 3000, [&] {
+        forced = true;
+        for (const Window box : {host.ErrorBox().Id(), first}) {
+            SendKey(host, box, XK_Escape);
+        }
+    });
+    application.ReportError("Canvas does not allow drawing");
+    EXPECT_FALSE(forced);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(onTopAfterSecond, first);
+    EXPECT_GE(firstAfterSecond.width, 180);
+    EXPECT_GT(firstAfterSecond.darkPixels, 100) << "the first box is still drawn";
+    EXPECT_EQ(host.ErrorBox().Id(), 0u);
+    EXPECT_FALSE(application.Modal());
+}
+
 }  // namespace
 }  // namespace teklo::testing

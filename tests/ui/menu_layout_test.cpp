@@ -35,7 +35,12 @@ TEST_F(SkinMenuLayoutTest, SkinRowsCarryThePictureAndEveryTextRowLinesUp) {
         SCOPED_TRACE(i);
         const MenuRow& row = layout.rows[static_cast<std::size_t>(i)];
         const int top = 1 + 19 * i;
-        EXPECT_EQ(row.item, &skins.Item(static_cast<std::size_t>(i)));
+        const TMenuItem& item = skins.Item(static_cast<std::size_t>(i));
+        EXPECT_EQ(row.index, static_cast<std::size_t>(i));
+        EXPECT_EQ(row.caption, item.Caption());
+        ASSERT_TRUE(row.picture.has_value());
+        EXPECT_EQ(row.picture->pixels, item.Picture()->pixels);
+        EXPECT_TRUE(row.enabled);
         EXPECT_EQ(row.kind, MenuRowKind::Picture);
         EXPECT_EQ(row.bounds, (TRect{1, top, 145, top + 19}));
         EXPECT_EQ(row.pictureBox, TRect::Bounds(2, top + 1, 16, 16));
@@ -46,13 +51,16 @@ TEST_F(SkinMenuLayoutTest, SkinRowsCarryThePictureAndEveryTextRowLinesUp) {
     }
 
     const MenuRow& separator = layout.rows[10];
-    EXPECT_EQ(separator.item, &skins.Item(10));
+    EXPECT_EQ(separator.index, 10U);
     EXPECT_EQ(separator.kind, MenuRowKind::Separator);
     EXPECT_EQ(separator.bounds, (TRect{1, 191, 145, 200}));
     EXPECT_EQ(separator.separatorY, 195);
     EXPECT_TRUE(separator.shortCutText.empty());
 
     const MenuRow& exit = layout.rows[11];
+    EXPECT_EQ(exit.index, 11U);
+    EXPECT_EQ(exit.caption, "Вихід");
+    EXPECT_FALSE(exit.picture.has_value());
     EXPECT_EQ(exit.kind, MenuRowKind::Text);
     EXPECT_EQ(exit.bounds, (TRect{1, 200, 145, 219}));
     EXPECT_TRUE(exit.pictureBox.IsEmpty());
@@ -66,10 +74,33 @@ TEST_F(SkinMenuLayoutTest, AHiddenItemTakesNoRow) {
     skins.Item(2).SetVisible(false);
     const MenuLayout layout = LayOutMenu(skins.menu.Items(), metrics, MenuFont());
     ASSERT_EQ(layout.rows.size(), 11U);
-    EXPECT_EQ(layout.rows[2].item, &skins.Item(3));
+    EXPECT_EQ(layout.rows[2].index, 3U);
+    EXPECT_EQ(layout.rows[2].caption, skins.Item(3).Caption());
     EXPECT_EQ(layout.rows[2].bounds.Top, 1 + 2 * 19);
     // The widest caption left with it: "Класичний" and "Вінчестер" are 9 long.
     EXPECT_EQ(layout.size, (TSize{1 + 22 + 45 + 16 + 30 + 11 + 1, 220 - 19}));
+}
+
+// The rows are a copy: items changed by a handler while the menu is open
+// change nothing the open menu shows or picks.
+TEST_F(SkinMenuLayoutTest, TheRowsKeepWhatTheItemsShowedWhenLaidOut) {
+    skins.Item(4).SetEnabled(false);
+    art::MenuGlyph red;
+    red.pixels[0] = Rgb{255, 0, 0};
+    red.opaque[0] = true;
+    skins.Item(5).SetPicture(red);
+    const MenuLayout layout = LayOutMenu(skins.menu.Items(), metrics, MenuFont());
+    skins.Item(3).SetCaption("Змінено");
+    skins.Item(4).SetEnabled(true);
+    skins.Item(5).SetPicture(std::nullopt);
+    skins.Item(11).SetVisible(false);
+
+    EXPECT_EQ(layout.rows[3].caption, "Апаратура");
+    EXPECT_FALSE(layout.rows[4].enabled);
+    ASSERT_TRUE(layout.rows[5].picture.has_value());
+    EXPECT_TRUE(layout.rows[5].picture->IsOpaque(0, 0));
+    EXPECT_EQ(layout.rows[5].picture->At(0, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(layout.rows[11].caption, "Вихід");
 }
 
 TEST_F(SkinMenuLayoutTest, ATallerFontMakesEveryTextRowTallerAndTheCaptionsStayInside) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "tests/ui/menu_fakes.h"
@@ -41,10 +42,10 @@ TEST_F(MenuTrackerTest, DownAndUpSkipTheSeparatorAndWrap) {
     const MenuLayout layout = LayOut();
     TMenuTracker tracker(layout);
     EXPECT_EQ(tracker.Highlighted(), -1);
-    EXPECT_EQ(tracker.HighlightedItem(), nullptr);
+    EXPECT_EQ(tracker.HighlightedItem(), std::nullopt);
     EXPECT_EQ(Walk(tracker, &TMenuTracker::Down, 13),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 0, 1}));
-    EXPECT_EQ(tracker.HighlightedItem(), &skins.Item(1));
+    EXPECT_EQ(tracker.HighlightedItem(), std::optional<std::size_t>(1));
 
     TMenuTracker fromNone(layout);
     EXPECT_EQ(Walk(fromNone, &TMenuTracker::Up, 4), (std::vector<int>{11, 9, 8, 7}));
@@ -110,6 +111,15 @@ TEST(MenuTrackerEmptyTest, AMenuWithNothingToPickHighlightsNothing) {
     EXPECT_EQ(tracker.Type(U'в').action, MenuTypingAction::Ignore);
 }
 
+TEST_F(MenuTrackerTest, TheHighlightedItemIsNamedByItsPlaceAmongTheItems) {
+    skins.Item(2).SetVisible(false);
+    const MenuLayout layout = LayOut();
+    TMenuTracker tracker(layout);
+    tracker.HoverAt(In(layout, 2));
+    EXPECT_EQ(tracker.Highlighted(), 2);
+    EXPECT_EQ(tracker.HighlightedItem(), std::optional<std::size_t>(3));
+}
+
 TEST_F(MenuTrackerTest, HoverHighlightsTheRowUnderThePointerOnly) {
     skins.Item(6).SetEnabled(false);
     const MenuLayout layout = LayOut();
@@ -145,7 +155,7 @@ TEST_F(MenuTrackerTest, TypingVTwiceHighlightsVinchesterThenVykhidAndPicksNeithe
     EXPECT_EQ(tracker.Highlighted(), 4);
     // Row 11 past the separator, which has no place among the entries.
     EXPECT_EQ(tracker.Type(U'в'), (MenuTyping{MenuTypingAction::Highlight, 11}));
-    EXPECT_EQ(tracker.HighlightedItem(), &skins.Item(11));
+    EXPECT_EQ(tracker.HighlightedItem(), std::optional<std::size_t>(11));
     EXPECT_EQ(tracker.Type(U'В'), (MenuTyping{MenuTypingAction::Highlight, 4}));
     EXPECT_TRUE(skins.clicked.empty());
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "ui/message_box.h"
 #include "ui/font.h"
+#include "ui/geometry.h"
+#include "ui/message_box.h"
 #include "ui/x11/x_context.h"
-#include "ui/x11/x_handles.h"
 
 namespace teklo::ui {
 class TApplication;
@@ -15,10 +14,11 @@ class TApplication;
 namespace teklo::ui::x11 {
 
 // The modal error box: a small dialog of our own with the caption, the
-// message and one OK button. Enter, Escape, Space, a click on OK and the
-// window manager's close request end it; meanwhile timers and painting go
-// on and the program's other windows take no input.
-class XMessageBox final : public MessageBox, private XEventTarget {
+// message and one OK button, in the middle of the main form's monitor.
+// Its window shows what the dialog paints and hands it the input; the
+// window manager's close request ends it too. Meanwhile timers and
+// painting go on and the program's other windows take no input.
+class XMessageBox final : public MessageBox {
   public:
     XMessageBox(const XContext& context, const TApplication& application);
 
@@ -26,23 +26,20 @@ class XMessageBox final : public MessageBox, private XEventTarget {
     void SetOwner(Window owner) { m_owner = owner; }
 
     void ShowError(std::string_view caption, std::string_view message) override;
-    // The box's window while one is open, else 0.
-    Window Id() const { return m_window ? m_window.Get() : 0; }
+    // The window of the box on top while one is open, else 0.
+    Window Id() const;
 
   private:
-    void HandleEvent(const XEvent& event) override;
-    void Draw();
-    TRect ButtonRect() const;
+    class Box;
+
+    // Where a box of `size` opens, in screen pixels.
+    TRect Place(TSize size) const;
 
     XContext m_context;
     const TApplication& m_application;
     TFont m_font;
     Window m_owner = 0;
-    WindowHandle m_window;
-    std::vector<std::string> m_lines;
-    TSize m_size;
-    bool m_pressedOnButton = false;
-    bool m_closed = false;
+    Box* m_top = nullptr;  // the box on top while one is open
 };
 
 }  // namespace teklo::ui::x11

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "face/color.h"
+#include "font.h"
+
+namespace teklo::ui {
+
+// How an open menu looks: the face of its texts, from which the height of
+// its rows follows, and its colours.
+struct MenuLook {
+    TFont font;
+    Rgb border;         // the 1-pixel frame around the rows
+    Rgb background;     // the rows
+    Rgb text;           // captions and shortcut texts
+    Rgb highlight;      // the highlighted row's background
+    Rgb highlightText;  // the highlighted row's texts
+    Rgb etchDark;       // a separator's upper line
+    Rgb etchLight;      // a separator's lower line
+};
+
+// The menu as the user's colour scheme shows it, in the menu face at the
+// screen's resolution.
+MenuLook SystemMenuLook(int pixelsPerInch, const SystemColors& colors);
+
+}  // namespace teklo::ui
