@@ -36,8 +36,15 @@ void XEventLoop::DispatchPending() {
         XNextEvent(display, &event);
         const auto target = m_targets.find(event.xany.window);
         if (target != m_targets.end()) {
-            target->second->HandleEvent(event);
+            XEventTarget* handler = target->second;
+            RunHandler([handler, &event] { handler->HandleEvent(event); }, m_reporter);
         }
+    }
+}
+
+void XEventLoop::RunIdle() {
+    if (m_idle) {
+        RunHandler(m_idle, m_reporter);
     }
 }
 
@@ -45,9 +52,7 @@ void XEventLoop::ProcessPending() {
     XSync(m_display.Get(), False);
     DispatchPending();
     m_timers.FireDue(NowMs(), m_reporter);
-    if (m_idle) {
-        m_idle();
-    }
+    RunIdle();
     XSync(m_display.Get(), False);
 }
 
@@ -60,9 +65,7 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
         }
         m_timers.FireDue(NowMs(), m_reporter);
         if (XPending(display) == 0) {
-            if (m_idle) {
-                m_idle();
-            }
+            RunIdle();
             XFlush(display);
         }
         if (done() || XPending(display) > 0) {
@@ -91,7 +94,7 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
         }
         for (std::size_t i = 0; i < m_fds.size(); ++i, ++at) {
             if (fds[at].revents & POLLIN) {
-                m_fds[i].ready();
+                RunHandler(m_fds[i].ready, m_reporter);
             }
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {

@@ -29,7 +29,8 @@ class XEventTarget {
 // watched descriptors until the nearest timer is due; every timer due within
 // the same millisecond ticks in that one wakeup (up to 32 of them, the rest
 // at once in the next). When no event waits, the idle work (painting) runs
-// once.
+// once. Whatever the loop calls, an error it raises goes to the reporter,
+// as a timer's does, and the loop goes on.
 class XEventLoop final : public TimerScheduler {
   public:
     XEventLoop(XDisplay& display, ErrorReporter* reporter);
@@ -71,6 +72,7 @@ class XEventLoop final : public TimerScheduler {
     static constexpr std::uint64_t kCoalesceMs = 1;  // milliseconds
 
     void DispatchPending();
+    void RunIdle();
     int TimeoutMs() const;
 
     XDisplay& m_display;

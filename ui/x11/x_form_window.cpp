@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/application.h"
-#include "ui/x11/key_meaning.h"
+#include "ui/x11/x_input.h"
 #include "ui/x11/x_properties.h"
 
 namespace teklo::ui::x11 {
@@ -39,21 +39,6 @@ std::vector<long> IconCardinals(const std::vector<art::IconImage>& icon) {
     return values;
 }
 
-TMouseButton ButtonOf(unsigned button) {
-    switch (button) {
-        case Button3:
-            return TMouseButton::mbRight;
-        case Button2:
-            return TMouseButton::mbMiddle;
-        default:
-            return TMouseButton::mbLeft;
-    }
-}
-
-bool IsWheel(unsigned button) {
-    return button == Button4 || button == Button5;
-}
-
 }  // namespace
 
 XFormWindow::XFormWindow(const XContext& context, TForm& form)
@@ -77,8 +62,7 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
               TRect::Bounds(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight()), 0,
               attributes, CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask);
       }()),
-      m_back(context, m_window.Get(), {form.ClientWidth(), form.ClientHeight()}),
-      m_colormap(context.display.GetColormap()) {
+      m_back(context, m_window.Get(), {form.ClientWidth(), form.ClientHeight()}) {
     SetProperties();
     context.loop.Register(m_window.Get(), *this);
     form.Invalidate();
@@ -153,21 +137,10 @@ void XFormWindow::Show() {
 }
 
 void XFormWindow::PaintMarked() {
-    TRect area = m_form.TakeInvalidRect();
-    if (area.IsEmpty()) {
-        return;
+    const TRect area = m_form.TakeInvalidRect();
+    if (!area.IsEmpty()) {
+        m_back.Show(area, [this](Canvas& canvas, const TRect& a) { m_form.Paint(canvas, a); });
     }
-    m_form.Paint(m_back.GetCanvas(), area);
-    // Pictures on a palette screen may have moved the program to a colormap
-    // of its own; the window shows in it from now on, painted anew.
-    if (m_context.display.GetColormap() != m_colormap) {
-        m_colormap = m_context.display.GetColormap();
-        XSetWindowColormap(m_context.display.Get(), m_window.Get(), m_colormap);
-        m_back.RenewCanvas();
-        area = m_form.ClientRect();
-        m_form.Paint(m_back.GetCanvas(), area);
-    }
-    m_back.CopyTo(m_window.Get(), area);
 }
 
 void XFormWindow::UpdateClientOrigin() {
@@ -193,51 +166,6 @@ void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
         XSendEvent(display.Get(), display.Root(), False,
                    SubstructureNotifyMask | SubstructureRedirectMask,
                    reinterpret_cast<XEvent*>(&reply));
-    }
-}
-
-std::optional<InputEvent> TranslateInput(Display* display, const XEvent& event) {
-    using Kind = InputEvent::Kind;
-    switch (event.type) {
-        case ButtonPress:
-        case ButtonRelease: {
-            const XButtonEvent& b = event.xbutton;
-            const TPoint point{b.x, b.y};
-            const TPoint screen{b.x_root, b.y_root};
-            if (IsWheel(b.button)) {
-                // A wheel step is a press and a release; the press counts.
-                if (event.type == ButtonRelease) {
-                    return std::nullopt;
-                }
-                return InputEvent::Pointer(Kind::Wheel, point, screen);
-            }
-            return InputEvent::Button(event.type == ButtonPress ? Kind::ButtonDown : Kind::ButtonUp,
-                                      ButtonOf(b.button), point, screen);
-        }
-        case MotionNotify:
-            return InputEvent::Pointer(Kind::Motion, {event.xmotion.x, event.xmotion.y},
-                                       {event.xmotion.x_root, event.xmotion.y_root});
-        case EnterNotify:
-            return InputEvent::Pointer(Kind::Enter, {event.xcrossing.x, event.xcrossing.y},
-                                       {event.xcrossing.x_root, event.xcrossing.y_root});
-        case LeaveNotify:
-            return InputEvent::Of(Kind::Leave);
-        case FocusIn:
-        case FocusOut:
-            // Focus that moves for a grab or a pointer root is no change of
-            // the active window.
-            if (event.xfocus.mode != NotifyNormal && event.xfocus.mode != NotifyWhileGrabbed) {
-                return std::nullopt;
-            }
-            return InputEvent::Of(event.type == FocusIn ? Kind::Activated : Kind::Deactivated);
-        case KeyPress:
-        case KeyRelease: {
-            const KeyMeaning key = ReadKey(display, event.xkey);
-            return InputEvent::Key(event.type == KeyPress ? Kind::KeyDown : Kind::KeyUp,
-                                   key.shortCut, key.modifiers, key.character);
-        }
-        default:
-            return std::nullopt;
     }
 }
 

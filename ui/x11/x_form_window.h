@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <optional>
-
 #include "ui/form.h"
 #include "ui/x11/x_context.h"
 #include "ui/x11/x_handles.h"
@@ -40,12 +38,7 @@ class XFormWindow final : private XEventTarget {
     TForm& m_form;
     WindowHandle m_leader;
     WindowHandle m_window;
-    XBackBuffer m_back;       // the off-screen copy of the client area
-    Colormap m_colormap = 0;  // the colormap the window shows in
+    XBackBuffer m_back;  // the off-screen copy of the client area
 };
-
-// The form's input that an X event of its window carries; nothing for an
-// event that is no input.
-std::optional<InputEvent> TranslateInput(Display* display, const XEvent& event);
 
 }  // namespace teklo::ui::x11

@@ -79,9 +79,7 @@ void XHintWindow::Draw() {
     if (!m_shown || !m_back) {
         return;
     }
-    const TSize size = m_back->Size();
-    m_back->PaintAll(m_window.Get(), [&](Canvas& canvas) {
-        const TRect all{0, 0, size.Width, size.Height};
+    m_back->Show(m_back->Bounds(), [this](Canvas& canvas, const TRect& all) {
         canvas.FillRect(all, Background());
         DrawTextLine(canvas, {kPaddingX, kPaddingY}, m_text, m_font, m_context.fonts, TextColor(),
                      all);

@@ -3,7 +3,7 @@
 #include <time.h>
 
 #include "ui/popup_menu.h"
-#include "ui/x11/x_form_window.h"
+#include "ui/x11/x_input.h"
 #include "ui/x11/x_properties.h"
 
 namespace teklo::ui::x11 {
@@ -65,7 +65,6 @@ bool XMenuWindow::Open(TPoint origin) {
     SetAtoms(display, m_window.Get(), "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
     SetProgramClass(display, m_window.Get());
     m_back.emplace(m_context, m_window.Get(), size);
-    m_colormap = display.GetColormap();
     m_context.loop.Register(m_window.Get(), *this);
     XMapRaised(display.Get(), m_window.Get());
     XSync(display.Get(), False);
@@ -109,16 +108,7 @@ void XMenuWindow::Close() {
 }
 
 void XMenuWindow::Show() {
-    const auto paint = [this](Canvas& canvas) { m_view->Paint(canvas); };
-    m_back->PaintAll(m_window.Get(), paint);
-    // The pictures' colours on a palette screen may have moved the program
-    // to a colormap of its own; the window shows in it from now on.
-    if (m_context.display.GetColormap() != m_colormap) {
-        m_colormap = m_context.display.GetColormap();
-        XSetWindowColormap(m_context.display.Get(), m_window.Get(), m_colormap);
-        m_back->RenewCanvas();
-        m_back->PaintAll(m_window.Get(), paint);
-    }
+    m_back->Show(m_back->Bounds(), [this](Canvas& canvas, const TRect&) { m_view->Paint(canvas); });
 }
 
 void XMenuWindow::HandleEvent(const XEvent& event) {

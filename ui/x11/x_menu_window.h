@@ -40,8 +40,7 @@ class XMenuWindow final : public MenuPresenter, private XEventTarget {
     std::optional<TMenuView> m_view;  // while the menu is open
     WindowHandle m_window;
     std::optional<XBackBuffer> m_back;
-    TPoint m_origin;          // screen position of the menu's top-left
-    Colormap m_colormap = 0;  // the colormap the window shows in
+    TPoint m_origin;  // screen position of the menu's top-left
 };
 
 }  // namespace teklo::ui::x11

@@ -9,7 +9,7 @@
 #include "ui/form.h"
 #include "ui/message_dialog.h"
 #include "ui/system_fonts.h"
-#include "ui/x11/x_form_window.h"
+#include "ui/x11/x_input.h"
 #include "ui/x11/x_handles.h"
 #include "ui/x11/x_properties.h"
 #include "ui/x11/x_window.h"
@@ -40,9 +40,8 @@ class XMessageBox::Box final : private XEventTarget {
     TRect m_bounds;  // screen pixels
     WindowHandle m_window;
     XBackBuffer m_back;
-    Colormap m_colormap;  // the colormap the window shows in
-    Box*& m_top;          // the owner's box on top
-    Box* m_below;         // the box that was on top before this one
+    Box*& m_top;   // the owner's box on top
+    Box* m_below;  // the box that was on top before this one
 };
 
 XMessageBox::Box::Box(XMessageBox& owner, std::string_view caption, std::string_view message)
@@ -51,7 +50,6 @@ XMessageBox::Box::Box(XMessageBox& owner, std::string_view caption, std::string_
       m_bounds(owner.Place(m_dialog.Size())),
       m_window(NewBoxWindow(m_context.display, m_bounds)),
       m_back(m_context, m_window.Get(), m_dialog.Size()),
-      m_colormap(m_context.display.GetColormap()),
       m_top(owner.m_top),
       m_below(owner.m_top) {
     SetProperties(caption, m_bounds, owner.m_owner);
@@ -101,16 +99,7 @@ void XMessageBox::Box::SetProperties(std::string_view caption, const TRect& boun
 }
 
 void XMessageBox::Box::Show() {
-    const auto paint = [this](Canvas& canvas) { m_dialog.Paint(canvas); };
-    m_back.PaintAll(m_window.Get(), paint);
-    // A palette screen may have moved the program to a colormap of its
-    // own; the window shows in it from now on.
-    if (m_context.display.GetColormap() != m_colormap) {
-        m_colormap = m_context.display.GetColormap();
-        XSetWindowColormap(m_context.display.Get(), m_window.Get(), m_colormap);
-        m_back.RenewCanvas();
-        m_back.PaintAll(m_window.Get(), paint);
-    }
+    m_back.Show(m_back.Bounds(), [this](Canvas& canvas, const TRect&) { m_dialog.Paint(canvas); });
 }
 
 void XMessageBox::Box::HandleEvent(const XEvent& event) {

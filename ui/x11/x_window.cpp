@@ -24,16 +24,24 @@ void SetProgramClass(XDisplay& display, Window window) {
     XSetClassHint(display.Get(), window, &hint);
 }
 
-XBackBuffer::XBackBuffer(const XContext& context, Drawable like, TSize size)
+XBackBuffer::XBackBuffer(const XContext& context, Window window, TSize size)
     : m_context(context),
+      m_window(window),
       m_size{std::max(size.Width, 1), std::max(size.Height, 1)},
-      m_pixmap(NewBackBuffer(context.display, like, m_size)) {
-    RenewCanvas();
-}
+      m_pixmap(NewBackBuffer(context.display, window, m_size)),
+      m_canvas(std::make_unique<XCanvas>(context.display, context.fonts, context.pictures,
+                                         m_pixmap.Get())),
+      m_colormap(context.display.GetColormap()) {}
 
-void XBackBuffer::RenewCanvas() {
+bool XBackBuffer::FollowColormap() {
+    if (m_context.display.GetColormap() == m_colormap) {
+        return false;
+    }
+    m_colormap = m_context.display.GetColormap();
+    XSetWindowColormap(m_context.display.Get(), m_window, m_colormap);
     m_canvas = std::make_unique<XCanvas>(m_context.display, m_context.fonts, m_context.pictures,
                                          m_pixmap.Get());
+    return true;
 }
 
 }  // namespace teklo::ui::x11

@@ -26,27 +26,38 @@ void SetProgramClass(XDisplay& display, Window window);
 // nothing half-drawn is ever seen.
 class XBackBuffer {
   public:
-    XBackBuffer(const XContext& context, Drawable like, TSize size);
+    XBackBuffer(const XContext& context, Window window, TSize size);
 
     TSize Size() const { return m_size; }
-    Canvas& GetCanvas() { return *m_canvas; }
-    // Copies `area` of what was drawn to the same place of `window`.
-    void CopyTo(Window window, const TRect& area) { m_canvas->CopyTo(window, area); }
-    // Paints the whole buffer with `paint` and shows it in `window`.
+    TRect Bounds() const { return {0, 0, m_size.Width, m_size.Height}; }
+
+    // Paints `area` with `paint(canvas, area)` and shows it in the window.
+    // Pictures on a palette screen may move the program to a colormap of
+    // its own while they are first drawn; the window then shows in it from
+    // now on, and the whole of it is painted anew.
     template <typename Paint>
-    void PaintAll(Window window, Paint&& paint) {
-        paint(GetCanvas());
-        CopyTo(window, {0, 0, m_size.Width, m_size.Height});
+    void Show(const TRect& area, Paint&& paint) {
+        paint(*m_canvas, area);
+        TRect shown = area;
+        if (FollowColormap()) {
+            shown = Bounds();
+            paint(*m_canvas, shown);
+        }
+        Copy(shown);
     }
-    // A new canvas over the same pixmap, for when the program's colormap
-    // has changed.
-    void RenewCanvas();
 
   private:
+    // Whether the program's colormap changed since the last showing; the
+    // window and the canvas then take the new one.
+    bool FollowColormap();
+    void Copy(const TRect& area) { m_canvas->CopyTo(m_window, area); }
+
     XContext m_context;
+    Window m_window;
     TSize m_size;
     PixmapHandle m_pixmap;
     std::unique_ptr<XCanvas> m_canvas;
+    Colormap m_colormap;  // the colormap the window shows in
 };
 
 }  // namespace teklo::ui::x11
