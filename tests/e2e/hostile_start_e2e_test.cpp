@@ -63,6 +63,47 @@ TEST_F(HostileStartTest, TheClockStartsWhateverStandsAtTheUsersLocaleFile) {
     }
 }
 
+// The same files put in place while the clock runs: the change is noticed,
+// the file turned away, and the clock goes on and ends as asked.
+TEST_F(HostileStartTest, TheClockGoesOnWhenTheUsersLocaleFileTurnsHostile) {
+    const std::string conf = (m_folder / "locale.conf").string();
+    std::ofstream(conf) << "LC_TIME=uk_UA.UTF-8\n";
+    RunningClock clock({"XDG_CONFIG_HOME=" + m_folder.string(), "LC_ALL=", "LC_TIME="});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    const std::function<void()> replacements[] = {
+        [&] { ASSERT_EQ(mkfifo(conf.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/zero", conf); },
+        [&] { std::filesystem::create_directory(conf); },
+    };
+    for (const auto& replace : replacements) {
+        std::filesystem::remove_all(conf);
+        replace();
+        SleepMs(300);
+        EXPECT_TRUE(clock.Process().Running()) << clock.Output();
+    }
+    // Rewritten a thousand times in a row, as an editor or a script might.
+    std::filesystem::remove_all(conf);
+    for (int i = 0; i < 1000; ++i) {
+        std::ofstream(conf) << "LC_TIME=" << (i % 2 == 0 ? "en_US.UTF-8" : "uk_UA.UTF-8") << "\n";
+    }
+    SleepMs(500);
+    EXPECT_TRUE(clock.Process().Running()) << clock.Output();
+    // The clock still ticks: the time text changes within a second and a bit.
+    auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) {
+                return false;
+            }
+        }
+        return a.size() == b.size();
+    };
+    const std::vector<Pixel> before = clock.Capture(14, 32, 110, 29);
+    SleepMs(1100);
+    EXPECT_FALSE(same(before, clock.Capture(14, 32, 110, 29))) << "the time text did not change";
+    clock.Process().Signal(SIGTERM);
+    EXPECT_EQ(clock.Process().Wait(3000), 0) << clock.Output();
+}
+
 // With no font to be had the start fails as any start failure does: exit
 // code 1 and the message on standard error, and no abort.
 TEST_F(HostileStartTest, NoUsableFontEndsWithOneAndItsMessage) {
