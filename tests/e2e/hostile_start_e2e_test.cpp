@@ -104,6 +104,27 @@ TEST_F(HostileStartTest, TheClockGoesOnWhenTheUsersLocaleFileTurnsHostile) {
     EXPECT_EQ(clock.Process().Wait(3000), 0) << clock.Output();
 }
 
+// X resources of ten megabytes in 400,000 distinct lines, as a broken
+// session script may leave them: the window comes up within the usual
+// wait for it (five seconds from the program's start; building a resource
+// database of such a text took over a minute), at the resolution their
+// Xft.dpi gives.
+TEST(HostileResources, ALargeResourceTextDoesNotDelayTheStart) {
+    std::string resources;
+    resources.reserve(10'500'000);
+    for (int i = 0; i < 400000; ++i) {
+        resources += "program" + std::to_string(i) + ".widget" + std::to_string(i % 97) +
+                     ".resource: some value of line " + std::to_string(i) + "\n";
+    }
+    resources += "Xft.dpi:\t120\n";
+    ASSERT_GT(resources.size(), 10'000'000u);
+    RunningClock clock({}, true, resources);
+    ASSERT_NE(clock.Client(), 0u) << "no window within the wait; " << clock.Output();
+    const auto client = clock.RootGeometry(clock.Client());
+    EXPECT_EQ(client.width, 161);
+    EXPECT_EQ(client.height, 158);
+}
+
 // With no font to be had the start fails as any start failure does: exit
 // code 1 and the message on standard error, and no abort.
 TEST_F(HostileStartTest, NoUsableFontEndsWithOneAndItsMessage) {

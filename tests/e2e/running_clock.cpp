@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -53,9 +54,15 @@ RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManag
       m_log("/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log") {
     m_display = XOpenDisplay(m_session.Display().c_str());
     if (!resources.empty() && m_display != nullptr) {
-        XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
-                        static_cast<int>(resources.size()));
+        // In pieces, as xrdb does: one request holds at most a few megabytes.
+        constexpr std::size_t kPiece = 256 * 1024;
+        for (std::size_t at = 0; at < resources.size(); at += kPiece) {
+            const std::size_t length = std::min(kPiece, resources.size() - at);
+            XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING,
+                            8, at == 0 ? PropModeReplace : PropModeAppend,
+                            reinterpret_cast<const unsigned char*>(resources.data() + at),
+                            static_cast<int>(length));
+        }
         XSync(m_display, False);
     }
     if (!beforeStart.empty()) {

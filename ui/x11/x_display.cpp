@@ -1,7 +1,6 @@
 #include "ui/x11/x_display.h"
 
 #include <X11/Xcms.h>
-#include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -9,7 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include <string>
+#include <string_view>
+
 #include "ui/exceptions.h"
+#include "ui/x11/xft_resources.h"
 
 namespace teklo::ui::x11 {
 
@@ -32,29 +35,6 @@ ChannelShift ShiftOf(unsigned long mask) {
 }
 
 namespace {
-
-int ReadPixelsPerInch(Display* display) {
-    const char* resources = XResourceManagerString(display);
-    if (resources == nullptr) {
-        return 96;
-    }
-    XrmInitialize();
-    const XrmDatabase database = XrmGetStringDatabase(resources);
-    if (database == nullptr) {
-        return 96;
-    }
-    int dpi = 96;
-    char* type = nullptr;
-    XrmValue value{};
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
-        const double read = std::strtod(value.addr, nullptr);
-        if (read >= 24 && read <= 960) {
-            dpi = static_cast<int>(read + 0.5);
-        }
-    }
-    XrmDestroyDatabase(database);
-    return dpi;
-}
 
 // Protocol errors come from requests on windows that went away (a window
 // manager ending, a tooltip hidden twice); none of them is worth ending
@@ -105,13 +85,27 @@ XDisplay::XDisplay() {
     }
     const int depth = IsTrueColor() ? m_visual.depth : std::min(m_visual.depth, 8);
     m_decode = art::SettingsForDisplay(depth, format);
-    m_pixelsPerInch = ReadPixelsPerInch(Get());
+    ReadResources();
     if (!IsTrueColor()) {
         // XCopyColormapAndFree sets up Xlib's colour management on its first
         // use while it holds the display lock, and that set-up takes the
         // lock again: with Xlib's threads on, the program would hang. Set it
         // up now, outside the lock.
         XcmsDefaultCCC(Get(), m_screen);
+    }
+}
+
+void XDisplay::ReadResources() {
+    const char* text = XResourceManagerString(Get());
+    if (text == nullptr) {
+        return;  // Xlib reads the user's resource files for Xft itself.
+    }
+    const std::string_view resources(text);
+    m_pixelsPerInch = ReadXftDpi(resources).value_or(96);
+    const std::string xftLines = XftResourceLines(resources);
+    m_xftResources = XrmDatabaseHandle(XrmGetStringDatabase(xftLines.c_str()));
+    if (m_xftResources) {
+        XrmSetDatabase(Get(), m_xftResources.get());
     }
 }
 

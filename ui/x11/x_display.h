@@ -51,10 +51,15 @@ class XDisplay {
     TRect MonitorAt(TPoint point) const;
 
   private:
+    // The resolution and the database Xft reads its options from, taken
+    // from the X resources.
+    void ReadResources();
     unsigned long TrueColorPixel(Rgb color) const;
     void MoveToPrivateColormap();
     unsigned long NearestCell(Rgb color);
 
+    // Destroyed after the connection, which keeps a pointer to it to the end.
+    XrmDatabaseHandle m_xftResources;
     DisplayHandle m_display;
     int m_screen = 0;
     XVisualInfo m_visual{};

@@ -2,6 +2,7 @@
 
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 #include <memory>
@@ -10,6 +11,11 @@ namespace teklo::ui::x11 {
 
 // Owning handles for the X resources the backend creates. Each server-side
 // resource remembers its connection, which outlives every handle.
+
+struct XrmDatabaseDestroyer {
+    void operator()(XrmDatabase database) const { XrmDestroyDatabase(database); }
+};
+using XrmDatabaseHandle = std::unique_ptr<std::remove_pointer_t<XrmDatabase>, XrmDatabaseDestroyer>;
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }

@@ -9,8 +9,8 @@
 #include "ui/form.h"
 #include "ui/message_dialog.h"
 #include "ui/system_fonts.h"
-#include "ui/x11/x_input.h"
 #include "ui/x11/x_handles.h"
+#include "ui/x11/x_input.h"
 #include "ui/x11/x_properties.h"
 #include "ui/x11/x_window.h"
 
