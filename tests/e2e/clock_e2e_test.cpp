@@ -232,6 +232,8 @@ TEST(ClockWindow, EndsWithOneWithoutADisplayOrWhenTheServerGoes) {
     EXPECT_LT(MsSince(start), 2500);
     EXPECT_NE(clock.Output().find("connection to the X server was lost"), std::string::npos)
         << clock.Output();
+    // Under the sanitizers nothing is reported as leaked at this end.
+    EXPECT_EQ(clock.Output().find("Sanitizer"), std::string::npos) << clock.Output();
 }
 
 TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {

@@ -2,14 +2,14 @@
 
 #include <X11/Xcms.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/exceptions.h"
 #include "ui/x11/xft_resources.h"
@@ -44,10 +44,13 @@ int IgnoreProtocolError(Display*, XErrorEvent*) {
 }
 
 // Xlib cannot go on once the connection is gone; the program ends with a
-// clear word instead of Xlib's own message.
+// clear word instead of Xlib's own message. It ends at once: every part of
+// the program is tied to the connection, and none can be taken down in
+// order without it.
 int LostConnection(Display*) {
     std::fputs("teklo: the connection to the X server was lost\n", stderr);
-    std::exit(1);
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 }  // namespace
