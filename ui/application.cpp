@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "form.h"
+#include "hint_manager.h"
 
 namespace teklo::ui {
 
@@ -25,6 +26,12 @@ void TApplication::ReportError(const std::string& message) {
         ModalScope& operator=(const ModalScope&) = delete;
     } modal(m_modalDepth);
     m_messageBox->ShowError(m_title, message);
+}
+
+void TApplication::Idle() {
+    if (m_hintManager != nullptr) {
+        m_hintManager->Idle();
+    }
 }
 
 void TApplication::SettingsChanged() {

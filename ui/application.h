@@ -59,6 +59,8 @@ class TApplication final : public ErrorReporter {
     // The window system's word that the user's regional settings may have
     // changed; the main form hears of it.
     void SettingsChanged();
+    // The window system's word that no input waits, before it paints.
+    void Idle();
 
   private:
     friend class TForm;

@@ -177,7 +177,9 @@ void TForm::MouseUp(TMouseButton button, TPoint p) {
     m_buttonsDown &= ~ButtonBit(button);
     TGraphicControl* clicked = nullptr;
     if (button == TMouseButton::mbLeft) {
-        if (m_leftPressed != nullptr && m_leftPressed->Visible() && m_leftPressed->Enabled() &&
+        // The pressed control holds the mouse until the release, also when
+        // it was hidden meanwhile (the blinking hint).
+        if (m_leftPressed != nullptr && m_leftPressed->Enabled() &&
             m_leftPressed->BoundsRect().Contains(p)) {
             clicked = m_leftPressed;
         }

@@ -137,7 +137,7 @@ class TForm : public TComponent {
 
     // Mouse input in client pixels. A control pressed on keeps the input
     // until every button is up; a left press and release inside the same
-    // control, still visible and enabled, is its click.
+    // control, still enabled, is its click, even if it hid in between.
     void MouseDown(TMouseButton button, TPoint p);
     void MouseMove(TPoint p);
     void MouseUp(TMouseButton button, TPoint p);

@@ -31,6 +31,7 @@ THintManager::~THintManager() {
 void THintManager::PointerMoved(const TForm& form, TPoint client) {
     m_form = &form;
     m_client = client;
+    m_pointerIn = true;
     const TComponent* owner = form.HintSourceAt(client).owner;
     if (owner == nullptr) {
         EndTooltip();
@@ -51,10 +52,17 @@ void THintManager::PointerMoved(const TForm& form, TPoint client) {
     StartWait(m_shortPause ? m_settings.HintShortPause : m_settings.HintPause);
 }
 
+void THintManager::Idle() {
+    if (m_pointerIn && m_form != nullptr && m_form->HintSourceAt(m_client).owner != m_owner) {
+        PointerMoved(*m_form, m_client);
+    }
+}
+
 void THintManager::Withdraw(HintWithdrawal cause) {
     EndTooltip();
     if (cause == HintWithdrawal::NonClientArea || cause == HintWithdrawal::PointerLeft) {
         m_owner = nullptr;
+        m_pointerIn = false;
     }
 }
 
@@ -71,6 +79,7 @@ void THintManager::FormDestroyed(const TForm& form) {
         EndTooltip();
         m_form = nullptr;
         m_owner = nullptr;
+        m_pointerIn = false;
     }
 }
 

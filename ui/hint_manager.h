@@ -53,6 +53,11 @@ class THintManager {
 
     // The pointer moved to `client`, a client point of `form`.
     void PointerMoved(const TForm& form, TPoint client);
+    // Nothing waits to be handled: when the control under the resting
+    // pointer has changed (one hidden or shown beneath it, a box grown
+    // under it), its owner is found anew as if the pointer had just moved
+    // there.
+    void Idle();
     void Withdraw(HintWithdrawal cause);
     // Whether one of the program's windows is the system's active window;
     // every change withdraws the tooltip.
@@ -86,6 +91,7 @@ class THintManager {
 
     const TForm* m_form = nullptr;
     TPoint m_client;                      // the pointer's last client point on m_form
+    bool m_pointerIn = false;             // the pointer is on m_form
     const TComponent* m_owner = nullptr;  // owner under the pointer, nullptr for none
     Phase m_phase = Phase::Idle;
     bool m_windowUp = false;

@@ -90,11 +90,19 @@ TEST_F(FormMouseTest, AHiddenLabelTakesNoClickAndThePictureBeneathGetsIt) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Image1"}));
 }
 
-TEST_F(FormMouseTest, ALabelHiddenWhileTheButtonIsDownGetsNoClick) {
+// The blinking hint may hide between press and release: the press still
+// holds the mouse, and a release inside its rectangle is its click.
+TEST_F(FormMouseTest, ALabelHiddenWhileTheButtonIsDownStillGetsItsClick) {
     form.MouseDown(TMouseButton::mbLeft, kOnMenu);
     menu.SetVisible(false);
     form.MouseUp(TMouseButton::mbLeft, kOnMenu);
-    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Label2"}));
+    // Released outside it, there is no click, on it or beneath.
+    menu.SetVisible(true);
+    form.MouseDown(TMouseButton::mbLeft, kOnMenu);
+    menu.SetVisible(false);
+    form.MouseUp(TMouseButton::mbLeft, {60, 100});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Label2"}));
 }
 
 TEST_F(FormMouseTest, ADisabledControlLetsTheMouseThrough) {

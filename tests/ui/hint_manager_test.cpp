@@ -155,6 +155,36 @@ TEST_F(HintManagerTest, AWaitEndingOffItsOwnerShowsNothing) {
     EXPECT_EQ(window.log, (Log{"3500 show Програма має контекстне меню скінів at 43,461"}));
 }
 
+// With nothing to handle, the owner under a resting pointer is found anew:
+// the hint label hiding beneath it hands the point to the picture, whose
+// tooltip then waits its pause from that moment, as after a move.
+TEST_F(HintManagerTest, AnOwnerChangingUnderTheRestingPointerIsFoundAnewWhenIdle) {
+    MoveAt(0, kOnMenu);
+    scheduler.AdvanceTo(200);
+    hints.Idle();
+    EXPECT_TRUE(window.log.empty());
+    menu.SetVisible(false);
+    hints.Idle();
+    hints.Idle();  // the same owner again: the wait is not restarted
+    scheduler.AdvanceTo(699);
+    EXPECT_TRUE(window.log.empty());
+    scheduler.AdvanceTo(700);
+    EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,461"}));
+    // A shown tooltip whose owner goes from under the pointer is ended, and
+    // the new owner's follows after the short pause, which is none.
+    menu.SetVisible(true);
+    hints.Idle();
+    EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,461", "700 hide",
+                               "700 show Контекстне меню скінів at 43,461"}));
+    // Once the pointer has left the windows, nothing comes back by itself.
+    form.MouseLeave();
+    menu.SetVisible(false);
+    hints.Idle();
+    scheduler.AdvanceTo(5000);
+    EXPECT_EQ(window.log.size(), 4U);
+    EXPECT_EQ(window.log.back(), "700 hide");
+}
+
 TEST_F(HintManagerTest, TheTextEndsAtTheFirstBar) {
     close.SetHint("Закрити|Закриває програму");
     MoveAt(0, kOnClose);

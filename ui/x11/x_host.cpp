@@ -40,7 +40,7 @@ XHost::XHost(TApplication& application, const SystemColors& colors)
       m_messageBox(std::make_unique<XMessageBox>(m_context, application)),
       m_menuWindow(std::make_unique<XMenuWindow>(m_context)) {
     application.SetMessageBox(m_messageBox.get());
-    m_loop.SetIdle([this] { PaintMarked(); });
+    m_loop.SetIdle([this] { Idle(); });
 }
 
 XHost::~XHost() {
@@ -71,7 +71,8 @@ XFormWindow& XHost::MainWindow(TForm& form) {
     return *m_mainWindow;
 }
 
-void XHost::PaintMarked() {
+void XHost::Idle() {
+    m_application.Idle();
     if (m_mainWindow) {
         m_mainWindow->PaintMarked();
     }

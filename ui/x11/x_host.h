@@ -59,7 +59,8 @@ class XHost final : public Platform {
     XFormWindow& MainWindow(TForm& form);
 
   private:
-    void PaintMarked();
+    // Between events: the application's idle work, then the painting.
+    void Idle();
 
     TApplication& m_application;
     XDisplay m_display;
