@@ -11,6 +11,7 @@
 # message on the first fault.
 set -u
 check=$1 build=$2 version=$3
+source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 xvfb_pid="" clock_pid=""
 # The clock ends before its X server, so it does not report a lost display.
@@ -108,6 +109,20 @@ check_metainfo() {
     grep -q '<launchable type="desktop-id">teklo.desktop</launchable>' "$metainfo" ||
         fail "the AppStream data does not launch teklo.desktop"
     grep -q '<binary>teklo</binary>' "$metainfo" || fail "the AppStream data provides no binary"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+        fail "the AppStream data names no MIT licence"
+    # The package's copyright file: machine-readable, MIT for every file,
+    # with the licence's text as the LICENSE file has it.
+    copyright=$share/doc/teklo/copyright
+    head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -q '^License: MIT$' "$copyright" || fail "the copyright file names no MIT licence"
+    # The text is the standalone licence paragraph, the file's last.
+    awk '/^License: MIT$/ { start = NR } { line[NR] = $0 }
+         END { for (i = start + 1; i <= NR; i++) print line[i] }' "$copyright" |
+        sed 's/^ //; s/^\.$//' >"$work/licence"
+    tail -n +5 "$source/LICENSE" | cmp -s - "$work/licence" ||
+        fail "the copyright file's licence text differs from LICENSE: $(diff "$work/licence" "$source/LICENSE")"
     for lang in '' ' xml:lang="en"'; do
         grep -q "<summary$lang>." "$metainfo" || fail "no summary$lang"
         grep -q "<p$lang>" "$metainfo" || fail "no description$lang"
