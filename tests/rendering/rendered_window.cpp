@@ -76,7 +76,7 @@ art::RgbImage RenderedWindow::Capture() {
             if (found == colormap.end()) {
                 XColor color{};
                 color.pixel = pixel;
-                XQueryColor(d, display.GetColormap(), &color);
+                XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &color);
                 found = colormap
                             .emplace(pixel, Rgb{static_cast<std::uint8_t>(color.red >> 8),
                                                 static_cast<std::uint8_t>(color.green >> 8),

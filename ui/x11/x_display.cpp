@@ -1,6 +1,5 @@
 #include "ui/x11/x_display.h"
 
-#include <X11/Xcms.h>
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
@@ -89,13 +88,6 @@ XDisplay::XDisplay() {
     const int depth = IsTrueColor() ? m_visual.depth : std::min(m_visual.depth, 8);
     m_decode = art::SettingsForDisplay(depth, format);
     ReadResources();
-    if (!IsTrueColor()) {
-        // XCopyColormapAndFree sets up Xlib's colour management on its first
-        // use while it holds the display lock, and that set-up takes the
-        // lock again: with Xlib's threads on, the program would hang. Set it
-        // up now, outside the lock.
-        XcmsDefaultCCC(Get(), m_screen);
-    }
 }
 
 void XDisplay::ReadResources() {
@@ -132,11 +124,6 @@ unsigned long XDisplay::TrueColorPixel(Rgb color) const {
            place(color.b, m_visual.blue_mask);
 }
 
-void XDisplay::MoveToPrivateColormap() {
-    m_privateColormap = ColormapHandle(Get(), XCopyColormapAndFree(Get(), m_colormap));
-    m_colormap = m_privateColormap.Get();
-}
-
 unsigned long XDisplay::PixelOf(Rgb color) {
     if (IsTrueColor()) {
         return TrueColorPixel(color);
@@ -152,12 +139,7 @@ unsigned long XDisplay::PixelOf(Rgb color) {
     wanted.blue = static_cast<unsigned short>(color.b * 257);
     wanted.flags = DoRed | DoGreen | DoBlue;
     if (XAllocColor(Get(), m_colormap, &wanted) == 0) {
-        if (!m_privateColormap) {
-            MoveToPrivateColormap();
-        }
-        if (XAllocColor(Get(), m_colormap, &wanted) == 0) {
-            wanted.pixel = NearestCell(color);
-        }
+        wanted.pixel = NearestCell(color);
     }
     m_allocated.emplace(key, wanted.pixel);
     return wanted.pixel;
@@ -165,7 +147,9 @@ unsigned long XDisplay::PixelOf(Rgb color) {
 
 unsigned long XDisplay::NearestCell(Rgb color) {
     // A full colormap: the cell whose colour lies nearest, as a palette
-    // that cannot be realised whole is matched to the one in use.
+    // that cannot be realised whole is matched to the one in use. That
+    // colour is asked for again, so the cell is shared with its owner as
+    // read-only and cannot change under the program.
     const int cells = std::min(m_visual.colormap_size, 256);
     std::vector<XColor> colors(static_cast<std::size_t>(cells));
     for (int i = 0; i < cells; ++i) {
@@ -174,6 +158,7 @@ unsigned long XDisplay::NearestCell(Rgb color) {
     XQueryColors(Get(), m_colormap, colors.data(), cells);
     unsigned long best = 0;
     long bestDistance = -1;
+    XColor nearest{};
     for (const XColor& c : colors) {
         const long dr = (c.red >> 8) - color.r;
         const long dg = (c.green >> 8) - color.g;
@@ -182,7 +167,11 @@ unsigned long XDisplay::NearestCell(Rgb color) {
         if (bestDistance < 0 || distance < bestDistance) {
             bestDistance = distance;
             best = c.pixel;
+            nearest = c;
         }
+    }
+    if (bestDistance >= 0 && XAllocColor(Get(), m_colormap, &nearest) != 0) {
+        return nearest.pixel;
     }
     return best;
 }

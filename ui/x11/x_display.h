@@ -41,9 +41,11 @@ class XDisplay {
 
     Atom Intern(const char* name);
 
-    // The pixel value of a colour in the window colormap. On a palette
-    // visual the colour is allocated once and kept; when the shared
-    // colormap is full the display moves to a private one.
+    // The pixel value of a colour. On a palette visual the colour takes a
+    // shared read-only cell of the screen's default colormap, once, and
+    // keeps it; when none can be had, the nearest colour there is. The
+    // program never installs a colormap of its own, which would make the
+    // other windows, or the clock, change colour with the focus.
     unsigned long PixelOf(Rgb color);
 
     // The bounds of the monitor that holds `point` (screen pixels), from
@@ -55,7 +57,6 @@ class XDisplay {
     // from the X resources.
     void ReadResources();
     unsigned long TrueColorPixel(Rgb color) const;
-    void MoveToPrivateColormap();
     unsigned long NearestCell(Rgb color);
 
     // Destroyed after the connection, which keeps a pointer to it to the end.
@@ -64,7 +65,6 @@ class XDisplay {
     int m_screen = 0;
     XVisualInfo m_visual{};
     Colormap m_colormap = 0;
-    ColormapHandle m_privateColormap;
     art::DecodeSettings m_decode;
     int m_pixelsPerInch = 96;
     std::map<std::string, Atom> m_atoms;

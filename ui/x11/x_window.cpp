@@ -25,23 +25,10 @@ void SetProgramClass(XDisplay& display, Window window) {
 }
 
 XBackBuffer::XBackBuffer(const XContext& context, Window window, TSize size)
-    : m_context(context),
-      m_window(window),
+    : m_window(window),
       m_size{std::max(size.Width, 1), std::max(size.Height, 1)},
       m_pixmap(NewBackBuffer(context.display, window, m_size)),
       m_canvas(std::make_unique<XCanvas>(context.display, context.fonts, context.pictures,
-                                         m_pixmap.Get())),
-      m_colormap(context.display.GetColormap()) {}
-
-bool XBackBuffer::FollowColormap() {
-    if (m_context.display.GetColormap() == m_colormap) {
-        return false;
-    }
-    m_colormap = m_context.display.GetColormap();
-    XSetWindowColormap(m_context.display.Get(), m_window, m_colormap);
-    m_canvas = std::make_unique<XCanvas>(m_context.display, m_context.fonts, m_context.pictures,
-                                         m_pixmap.Get());
-    return true;
-}
+                                         m_pixmap.Get())) {}
 
 }  // namespace teklo::ui::x11

@@ -32,32 +32,17 @@ class XBackBuffer {
     TRect Bounds() const { return {0, 0, m_size.Width, m_size.Height}; }
 
     // Paints `area` with `paint(canvas, area)` and shows it in the window.
-    // Pictures on a palette screen may move the program to a colormap of
-    // its own while they are first drawn; the window then shows in it from
-    // now on, and the whole of it is painted anew.
     template <typename Paint>
     void Show(const TRect& area, Paint&& paint) {
         paint(*m_canvas, area);
-        TRect shown = area;
-        if (FollowColormap()) {
-            shown = Bounds();
-            paint(*m_canvas, shown);
-        }
-        Copy(shown);
+        m_canvas->CopyTo(m_window, area);
     }
 
   private:
-    // Whether the program's colormap changed since the last showing; the
-    // window and the canvas then take the new one.
-    bool FollowColormap();
-    void Copy(const TRect& area) { m_canvas->CopyTo(m_window, area); }
-
-    XContext m_context;
     Window m_window;
     TSize m_size;
     PixmapHandle m_pixmap;
     std::unique_ptr<XCanvas> m_canvas;
-    Colormap m_colormap;  // the colormap the window shows in
 };
 
 }  // namespace teklo::ui::x11
