@@ -87,6 +87,8 @@ TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
     SetTextHeight(kFormTextHeight);
     BuildControls(decode);
     ui::ScaleToScreen(*this, pixelsPerInch, textHeight);
+    m_timeHeight = m_label1->Font().Height;
+    m_timeTop = m_label1->Top();
     m_face.SetObserver(this);
     BuildTimer(scheduler, 0);
     BuildPopupMenu();
@@ -177,18 +179,23 @@ void TForm1::FaceChanged(FaceField field) {
     switch (field) {
         case FaceField::TimeText:
             m_label1->SetCaption(m_face.TimeText());
+            FitTimeText();
             break;
         case FaceField::TimeColor:
             m_label1->SetFontColor(m_face.TimeColor());
             break;
         case FaceField::TimeSize:
             m_label1->SetFontSize(m_face.TimeSize());
+            m_timeHeight = m_label1->Font().Height;
+            FitTimeText();
             break;
         case FaceField::TimeLeft:
             m_label1->SetLeft(m_face.TimeLeft());
+            FitTimeText();
             break;
         case FaceField::TimeTop:
-            m_label1->SetTop(m_face.TimeTop());
+            m_timeTop = m_face.TimeTop();
+            FitTimeText();
             break;
         case FaceField::HintVisible:
             m_label2->SetVisible(m_face.HintVisible());
@@ -205,6 +212,37 @@ void TForm1::FaceChanged(FaceField field) {
             break;
         }
     }
+}
+
+void TForm1::FitTimeText() {
+    const ui::TextMetrics& metrics = Metrics();
+    ui::TFont font = m_label1->Font();
+    const std::string& text = m_label1->Caption();
+    const int room = ClientWidth() - m_label1->Left();
+    auto widthAt = [&](int height) {
+        font.Height = height;
+        return ui::TextWidth(text, font, metrics);
+    };
+    int height = m_timeHeight;
+    if (widthAt(height) > room) {
+        // The largest height at which the text ends inside, down to two
+        // thirds of the skin's; a text too long even then is cut there.
+        const int smallest = (2 * m_timeHeight + 2) / 3;
+        height = smallest;
+        for (int h = m_timeHeight - 1; h > smallest; --h) {
+            if (widthAt(h) <= room) {
+                height = h;
+                break;
+            }
+        }
+    }
+    font.Height = m_timeHeight;
+    const int skinLine = metrics.LineHeight(font);
+    font.Height = height;
+    const int line = metrics.LineHeight(font);
+    m_label1->SetFont(font);
+    // The smaller text keeps the box's left edge and its vertical centre.
+    m_label1->SetTop(m_timeTop + (skinLine - line) / 2);
 }
 
 void TForm1::SettingsChanged() {

@@ -74,11 +74,16 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     void BuildControls(const art::DecodeSettings& decode);
     void BuildTimer(ui::TimerScheduler& scheduler, std::size_t index);
     void BuildPopupMenu();
+    // Draws the time text at the skin's height, or smaller where it would
+    // run past the client area's right edge.
+    void FitTimeText();
 
     const WallClock& m_clock;
     TimeFormatReader m_readTimeFormat;
     TTimeFormatSettings m_settings;
     TClockFace m_face;
+    int m_timeHeight = 0;  // pixels: the time text's height as its skin sets it
+    int m_timeTop = 0;     // client pixels: the time text's top as its skin sets it
     std::array<ui::TImage*, kSkinCount> m_images{};
     ui::TImage* m_image11 = nullptr;
     ui::TLabel* m_label1 = nullptr;

@@ -165,6 +165,55 @@ TEST_F(Form1Test, ANewTimeFormatShowsFromTheTickAfterTheSettingsChanged) {
     EXPECT_EQ(form->Label1()->Caption(), "9.05.05");
 }
 
+// A text that would run past the right edge at its skin's height is drawn
+// at the largest height at which it ends inside, keeping its left edge and
+// its vertical centre; down to two thirds of that height, where a longer
+// text is cut. 24-hour texts keep their skin's height.
+TEST_F(Form1Test, ATimeTextTooWideForItsSkinIsDrawnSmallerDownToTwoThirds) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        int height;  // pixels; FakeMetrics: a bold character is height / 2 + 1 wide
+        int top;     // client pixels
+    };
+    const Case cases[] = {
+        {"24 hours fit", "hh:mm:ss", 24, 32},
+        {"12 hours shrink until they fit", "hh:mm:ss AMPM", 19, 34},
+        {"a longer text stops at two thirds", "hh:mm:ss AMPM AMPM AMPM", 16, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Pattern = c.pattern;
+        settings.AmText = "AM";
+        settings.PmText = "PM";
+        application.SettingsChanged();
+        clock.time = {13, 0, static_cast<int>(&c - cases)};
+        scheduler.AdvanceBy(1000);
+        const TRect box = form->Label1()->BoundsRect();
+        EXPECT_EQ(form->Label1()->Font().Height, c.height) << form->Label1()->Caption();
+        EXPECT_EQ(box.Left, 14);
+        EXPECT_EQ(box.Top, c.top);
+        if (c.height > 16) {
+            EXPECT_LE(box.Right, 131) << "ends inside";
+        }
+    }
+    // Back to a text that fits: the skin's height and place again.
+    settings.Pattern = "hh:mm:ss";
+    application.SettingsChanged();
+    scheduler.AdvanceBy(1000);
+    EXPECT_EQ(form->Label1()->Font().Height, 24);
+    EXPECT_EQ(form->Label1()->Top(), 32);
+    // Another skin's height and place are its own starting point.
+    settings.Pattern = "hh:mm:ss AMPM";
+    application.SettingsChanged();
+    form->Face().ApplySkin(4);  // 27 pixels at left 9, top 44
+    scheduler.AdvanceBy(1000);
+    EXPECT_LT(form->Label1()->Font().Height, 27);
+    EXPECT_GE(form->Label1()->Font().Height, 18);
+    EXPECT_EQ(form->Label1()->Left(), 9);
+    EXPECT_LE(form->Label1()->BoundsRect().Right, 131);
+}
+
 TEST_F(Form1Test, TheClosePictureEndsTheProgramOnlyOnAClickInsideIt) {
     form->MouseDown(ui::TMouseButton::mbLeft, {115, 9});
     form->MouseUp(ui::TMouseButton::mbLeft, {60, 90});
