@@ -147,8 +147,15 @@ void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font,
     XftColor xftColor{};
     xftColor.pixel = m_display.PixelOf(color);
     xftColor.color = render;
-    XftDrawStringUtf8(m_draw.get(), &xftColor, xft, topLeft.X, topLeft.Y + xft->ascent,
-                      reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
+    // Every run stands on the font's own baseline, whichever face draws it.
+    const int baseline = topLeft.Y + xft->ascent;
+    int x = topLeft.X;
+    m_fonts.ForEachFaceRun(font, utf8, [&](XftFont* face, std::string_view run) {
+        XftDrawStringUtf8(m_draw.get(), &xftColor, face, x, baseline,
+                          reinterpret_cast<const FcChar8*>(run.data()),
+                          static_cast<int>(run.size()));
+        x += m_fonts.RunAdvance(face, run);
+    });
 }
 
 }  // namespace teklo::ui::x11

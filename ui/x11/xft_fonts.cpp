@@ -91,11 +91,81 @@ XftFont* XftFonts::Open(const TFont& font) const {
     return m_fonts.emplace(key, std::move(opened)).first->second.get();
 }
 
-int XftFonts::Advance(const TFont& font, std::string_view run) const {
+XftFont* XftFonts::FaceFor(const TFont& font, char32_t c) const {
+    XftFont* primary = Open(font);
+    if (XftCharExists(m_display.Get(), primary, static_cast<FcChar32>(c)) != False) {
+        return primary;
+    }
+    const auto key = std::make_pair(static_cast<const XftFont*>(primary), c);
+    if (const auto found = m_faceFor.find(key); found != m_faceFor.end()) {
+        return found->second;
+    }
+    XftFont* face = FindFallback(primary, font, c);
+    m_faceFor.emplace(key, face);
+    return face;
+}
+
+XftFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, char32_t c) const {
+    // Any sans-serif face of the font's size and weight that has the
+    // character; fontconfig weighs the character set above the family.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    double pixelSize = font.Height;
+    FcPatternGetDouble(primary->pattern, FC_PIXEL_SIZE, 0, &pixelSize);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, static_cast<FcChar32>(c));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    const bool smooth = m_display.IsTrueColor();
+    FcPatternAddBool(pattern, FC_ANTIALIAS, smooth ? FcTrue : FcFalse);
+    FcPatternAddBool(pattern, XFT_RENDER, smooth ? FcTrue : FcFalse);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = XftFontMatch(m_display.Get(), m_display.Screen(), pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) {
+        return primary;
+    }
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPatternGetString(match, FC_FILE, 0, &file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    const auto key =
+        std::make_tuple(std::string(file != nullptr ? reinterpret_cast<const char*>(file) : ""),
+                        index, static_cast<int>(pixelSize * 64), font.Bold);
+    if (const auto found = m_fallbacks.find(key); found != m_fallbacks.end()) {
+        FcPatternDestroy(match);
+        return XftCharExists(m_display.Get(), found->second.get(), static_cast<FcChar32>(c)) !=
+                       False
+                   ? found->second.get()
+                   : primary;
+    }
+    // XftFontOpenPattern takes the pattern over, also when it fails.
+    XftFont* opened = XftFontOpenPattern(m_display.Get(), match);
+    if (opened == nullptr) {
+        FcPatternDestroy(match);
+        return primary;
+    }
+    XftFont* face =
+        m_fallbacks.emplace(key, XftFontHandle(opened, {m_display.Get()})).first->second.get();
+    // No installed face has it: the font's own box.
+    return XftCharExists(m_display.Get(), face, static_cast<FcChar32>(c)) != False ? face : primary;
+}
+
+int XftFonts::RunAdvance(XftFont* face, std::string_view utf8) const {
     XGlyphInfo extents{};
-    XftTextExtentsUtf8(m_display.Get(), Open(font), reinterpret_cast<const FcChar8*>(run.data()),
-                       static_cast<int>(run.size()), &extents);
+    XftTextExtentsUtf8(m_display.Get(), face, reinterpret_cast<const FcChar8*>(utf8.data()),
+                       static_cast<int>(utf8.size()), &extents);
     return extents.xOff;
+}
+
+int XftFonts::Advance(const TFont& font, std::string_view run) const {
+    int advance = 0;
+    ForEachFaceRun(font, run, [&](XftFont* face, std::string_view part) {
+        advance += RunAdvance(face, part);
+    });
+    return advance;
 }
 
 int XftFonts::LineHeight(const TFont& font) const {
