@@ -85,6 +85,9 @@ TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
     windowFont.Height = kFormFontHeight;
     SetFont(windowFont);
     SetTextHeight(kFormTextHeight);
+    // The whole face is drawn at the layout's ratio to the screen, pictures
+    // and the places and sizes each skin sets alike.
+    m_scale = {textHeight > 0 ? textHeight : kFormTextHeight, kFormTextHeight};
     BuildControls(decode);
     ui::ScaleToScreen(*this, pixelsPerInch, textHeight);
     m_timeHeight = m_label1->Font().Height;
@@ -107,7 +110,8 @@ void TForm1::BuildControls(const art::DecodeSettings& decode) {
         switch (row.Kind) {
             case ControlKind::SkinPicture: {
                 ui::TImage& image = Add<ui::TImage>(std::string(row.Name));
-                image.SetPicture(ui::TJpegGraphic::Load(art::SkinPictureStream(row.Skin), decode));
+                image.SetPicture(
+                    ui::TJpegGraphic::Load(art::SkinPictureStream(row.Skin), decode, m_scale));
                 m_images.at(static_cast<std::size_t>(row.Skin - 1)) = &image;
                 control = &image;
                 break;
@@ -115,7 +119,8 @@ void TForm1::BuildControls(const art::DecodeSettings& decode) {
             case ControlKind::ClosePicture: {
                 ui::TImage& image = Add<ui::TImage>(std::string(row.Name));
                 image.SetAutoSize(true);
-                image.SetPicture(ui::TJpegGraphic::Load(art::ClosePictureStream(), decode));
+                image.SetPicture(
+                    ui::TJpegGraphic::Load(art::ClosePictureStream(), decode, m_scale));
                 image.SetOnClick([this](ui::TComponent& sender) { Image11Click(sender); });
                 m_image11 = &image;
                 control = &image;
@@ -185,16 +190,16 @@ void TForm1::FaceChanged(FaceField field) {
             m_label1->SetFontColor(m_face.TimeColor());
             break;
         case FaceField::TimeSize:
-            m_label1->SetFontSize(m_face.TimeSize());
-            m_timeHeight = m_label1->Font().Height;
+            m_timeHeight =
+                m_scale.Apply(PointsToPixels(m_face.TimeSize(), ui::kLayoutPixelsPerInch));
             FitTimeText();
             break;
         case FaceField::TimeLeft:
-            m_label1->SetLeft(m_face.TimeLeft());
+            m_label1->SetLeft(m_scale.Apply(m_face.TimeLeft()));
             FitTimeText();
             break;
         case FaceField::TimeTop:
-            m_timeTop = m_face.TimeTop();
+            m_timeTop = m_scale.Apply(m_face.TimeTop());
             FitTimeText();
             break;
         case FaceField::HintVisible:

@@ -13,6 +13,7 @@
 #include "ui/label.h"
 #include "ui/menu_item.h"
 #include "ui/popup_menu.h"
+#include "ui/scaling.h"
 #include "ui/timer.h"
 
 namespace teklo::app {
@@ -82,6 +83,7 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     TimeFormatReader m_readTimeFormat;
     TTimeFormatSettings m_settings;
     TClockFace m_face;
+    ui::TScale m_scale;    // the face's ratio to the screen
     int m_timeHeight = 0;  // pixels: the time text's height as its skin sets it
     int m_timeTop = 0;     // client pixels: the time text's top as its skin sets it
     std::array<ui::TImage*, kSkinCount> m_images{};

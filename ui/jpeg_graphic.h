@@ -2,33 +2,41 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "art/jpeg_decoder.h"
 #include "art/jpeg_picture.h"
 #include "picture.h"
+#include "scaling.h"
 
 namespace teklo::ui {
 
 // A JPEG picture in a picture control: its size comes from the stream's
-// frame header, its pixels from libjpeg at the first draw.
+// frame header, its pixels from libjpeg at the first draw. A picture shown
+// at another scale than its own is resampled smoothly once, after that
+// decode.
 class TJpegGraphic final : public TPicture {
   public:
-    explicit TJpegGraphic(art::JpegPicture jpeg) : m_jpeg(std::move(jpeg)) {}
+    explicit TJpegGraphic(art::JpegPicture jpeg, TScale scale = {})
+        : m_jpeg(std::move(jpeg)), m_scale(scale) {}
 
     // Reads the stream's header only; throws Exception with the decoder's
     // message ("JPEG error #N") when it cannot be read or holds no image.
     static std::unique_ptr<TJpegGraphic> Load(std::span<const std::uint8_t> stream,
-                                              const art::DecodeSettings& settings);
+                                              const art::DecodeSettings& settings,
+                                              TScale scale = {});
 
-    int Width() const override { return m_jpeg.Width(); }
-    int Height() const override { return m_jpeg.Height(); }
+    int Width() const override { return m_scale.Apply(m_jpeg.Width()); }    // pixels
+    int Height() const override { return m_scale.Apply(m_jpeg.Height()); }  // pixels
     Decoded Image() override;
 
     const art::JpegPicture& Jpeg() const { return m_jpeg; }
 
   private:
     art::JpegPicture m_jpeg;
+    TScale m_scale;
+    std::optional<art::PixelImage> m_scaled;  // made at the first draw when the scale is not one
 };
 
 }  // namespace teklo::ui

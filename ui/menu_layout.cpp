@@ -17,9 +17,17 @@ int MenuLayout::RowAt(TPoint p) const {
 }
 
 MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
-                      const TextMetrics& metrics, const TFont& font) {
+                      const TextMetrics& metrics, const TFont& font, TScale scale) {
+    const int rowHeight = scale.Apply(kMenuRowHeight);
+    const int separatorHeight = scale.Apply(kMenuSeparatorHeight);
+    const int separatorLine = scale.Apply(kMenuSeparatorLine);
+    const int pictureOffset = scale.Apply(kMenuPictureOffset);
+    const int pictureSize = scale.Apply(kMenuPictureSize);
+    const int textLeft = scale.Apply(kMenuTextLeft);
+    const int shortCutMargin = scale.Apply(kMenuShortCutMargin);
+    const int shortCutGap = scale.Apply(kMenuShortCutGap);
     const int lineHeight = metrics.LineHeight(font);
-    const int textRowHeight = std::max(kMenuRowHeight, lineHeight);
+    const int textRowHeight = std::max(rowHeight, lineHeight);
     const int textTop = (textRowHeight - lineHeight) / 2;
 
     MenuLayout layout;
@@ -36,19 +44,18 @@ MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
         row.enabled = item.Enabled();
         if (item.IsSeparator()) {
             row.kind = MenuRowKind::Separator;
-            row.bounds = {kMenuBorder, y, 0, y + kMenuSeparatorHeight};
-            row.separatorY = y + kMenuSeparatorLine;
+            row.bounds = {kMenuBorder, y, 0, y + separatorHeight};
+            row.separatorY = y + separatorLine;
         } else {
             row.kind = item.Picture() ? MenuRowKind::Picture : MenuRowKind::Text;
             row.caption = item.Caption();
             row.picture = item.Picture();
             row.bounds = {kMenuBorder, y, 0, y + textRowHeight};
             if (row.kind == MenuRowKind::Picture) {
-                row.pictureBox =
-                    TRect::Bounds(kMenuBorder + kMenuPictureOffset, y + kMenuPictureOffset,
-                                  kMenuPictureSize, kMenuPictureSize);
+                row.pictureBox = TRect::Bounds(kMenuBorder + pictureOffset, y + pictureOffset,
+                                               pictureSize, pictureSize);
             }
-            row.captionAt = {kMenuBorder + kMenuTextLeft, y + textTop};
+            row.captionAt = {kMenuBorder + textLeft, y + textTop};
             row.shortCutText = ShortCutToText(item.ShortCut());
             row.shortCutTop = y + textTop;
             captionWidth = std::max(captionWidth, TextWidth(row.caption, font, metrics));
@@ -58,13 +65,12 @@ MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
         layout.rows.push_back(std::move(row));
     }
 
-    const int rowWidth = kMenuTextLeft + captionWidth +
-                         (shortCutWidth > 0 ? kMenuShortCutGap + shortCutWidth : 0) +
-                         kMenuShortCutMargin;
+    const int rowWidth = textLeft + captionWidth +
+                         (shortCutWidth > 0 ? shortCutGap + shortCutWidth : 0) + shortCutMargin;
     for (MenuRow& row : layout.rows) {
         row.bounds.Right = kMenuBorder + rowWidth;
         if (row.kind != MenuRowKind::Separator) {
-            row.shortCutRight = row.bounds.Right - kMenuShortCutMargin;
+            row.shortCutRight = row.bounds.Right - shortCutMargin;
         }
     }
     layout.size = {rowWidth + 2 * kMenuBorder, y + kMenuBorder};

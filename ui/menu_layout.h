@@ -12,6 +12,7 @@
 #include "geometry.h"
 #include "menu_item.h"
 #include "popup_menu.h"
+#include "scaling.h"
 
 namespace teklo::ui {
 
@@ -61,8 +62,10 @@ struct MenuLayout {
 // Lays out the visible items one row each, top to bottom, in `font`. The
 // menu is as wide as its widest caption and its widest shortcut text with
 // the margins and the gap between them.
+// The measures above are those at 96 pixels per inch; `scale` gives them
+// on the screen (the border stays one pixel).
 MenuLayout LayOutMenu(const std::vector<std::unique_ptr<TMenuItem>>& items,
-                      const TextMetrics& metrics, const TFont& font);
+                      const TextMetrics& metrics, const TFont& font, TScale scale = {});
 
 // Where a menu of size `menu` that opens at the screen point `at` goes:
 // its left edge, right edge or middle at at.X by `alignment`, its top at

@@ -1,5 +1,6 @@
 #include "menu_look.h"
 
+#include "scaling.h"
 #include "system_fonts.h"
 
 namespace teklo::ui {
@@ -7,6 +8,7 @@ namespace teklo::ui {
 MenuLook SystemMenuLook(int pixelsPerInch, const SystemColors& colors) {
     MenuLook look;
     look.font = MenuFont(pixelsPerInch);
+    look.scale = {pixelsPerInch, kLayoutPixelsPerInch};
     look.border = {128, 128, 128};
     look.background = colors.Get(clMenu & 0xFF);
     look.text = colors.Get(clMenuText & 0xFF);

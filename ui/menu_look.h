@@ -2,6 +2,7 @@
 
 #include "face/color.h"
 #include "font.h"
+#include "scaling.h"
 
 namespace teklo::ui {
 
@@ -9,6 +10,7 @@ namespace teklo::ui {
 // its rows follows, and its colours.
 struct MenuLook {
     TFont font;
+    TScale scale;       // of the rows and pictures, from their size at 96 pixels per inch
     Rgb border;         // the 1-pixel frame around the rows
     Rgb background;     // the rows
     Rgb text;           // captions and shortcut texts

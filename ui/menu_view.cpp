@@ -10,7 +10,7 @@ TMenuView::TMenuView(const TPopupMenu& menu, const TextMetrics& metrics, MenuLoo
     : m_metrics(metrics),
       m_look(std::move(look)),
       m_trackButton(menu.TrackButton()),
-      m_layout(LayOutMenu(menu.Items(), metrics, m_look.font)) {}
+      m_layout(LayOutMenu(menu.Items(), metrics, m_look.font, m_look.scale)) {}
 
 bool TMenuView::Handle(const InputEvent& event) {
     using Kind = InputEvent::Kind;
@@ -110,12 +110,16 @@ void TMenuView::PaintRow(Canvas& canvas, const MenuRow& row, bool lit) const {
     if (row.picture) {
         // Only the picture's opaque pixels are drawn; the left-out ones
         // show the row's own background.
-        for (int y = 0; y < art::MenuGlyph::kSize; ++y) {
-            for (int x = 0; x < art::MenuGlyph::kSize; ++x) {
-                if (row.picture->IsOpaque(x, y)) {
+        // A larger box shows each picture pixel as a block, by the nearest.
+        const int size = row.pictureBox.Width();
+        for (int y = 0; y < size; ++y) {
+            const int gy = y * art::MenuGlyph::kSize / size;
+            for (int x = 0; x < size; ++x) {
+                const int gx = x * art::MenuGlyph::kSize / size;
+                if (row.picture->IsOpaque(gx, gy)) {
                     canvas.FillRect(
                         TRect::Bounds(row.pictureBox.Left + x, row.pictureBox.Top + y, 1, 1),
-                        row.picture->At(x, y));
+                        row.picture->At(gx, gy));
                 }
             }
         }

@@ -5,6 +5,10 @@
 
 namespace teklo::ui {
 
+int TScale::Apply(int length) const {
+    return divisor == 0 ? length : MulDiv(length, multiplier, divisor);
+}
+
 int ScreenFontHeight(int layoutHeight, int pixelsPerInch) {
     return MulDiv(layoutHeight, pixelsPerInch, kLayoutPixelsPerInch);
 }

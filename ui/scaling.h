@@ -7,6 +7,15 @@ class TForm;
 // The resolution the window layouts are made for.
 inline constexpr int kLayoutPixelsPerInch = 96;
 
+// The ratio by which a layout made at 96 pixels per inch is drawn on the
+// screen: lengths times multiplier / divisor, each rounded as MulDiv.
+struct TScale {
+    int multiplier = 1;
+    int divisor = 1;
+    int Apply(int length) const;
+    bool IsOne() const { return multiplier == divisor; }
+};
+
 // The window font's character height on a screen of `pixelsPerInch`, for
 // measuring the height of "0" in it.
 int ScreenFontHeight(int layoutHeight, int pixelsPerInch);
