@@ -1,26 +1,44 @@
 #include "tests/rendering/rendered_window.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <time.h>
 
 #include <map>
 
+#include "app/window_layout.h"
+#include "ui/scaling.h"
 #include "ui/x11/x_display.h"
 
 namespace teklo::testing {
 
-RenderedWindow::RenderedWindow(int depth)
+RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
     : m_depth(depth),
-      m_session(depth),
+      m_session(depth, "", "640x900"),
       m_displayEnv("DISPLAY", m_session.Display().c_str()),
       m_scheduler(&m_application) {
     m_settings.Pattern = "hh:mm:ss";
+    if (pixelsPerInch != 96) {
+        Display* setup = XOpenDisplay(m_session.Display().c_str());
+        const std::string resources = "Xft.dpi:\t" + std::to_string(pixelsPerInch) + "\n";
+        XChangeProperty(setup, DefaultRootWindow(setup), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        XSync(setup, False);
+        XCloseDisplay(setup);
+    }
     m_host = std::make_unique<ui::x11::XHost>(m_application, m_colors);
     m_host->ReserveColors(app::TextColors(m_colors));
+    // The scale as the program takes it: the height of "0" in the window
+    // font on this screen.
+    const int ppi = m_host->PixelsPerInch();
+    ui::TFont windowFont;
+    windowFont.Height = ui::ScreenFontHeight(app::kFormFontHeight, ppi);
+    const int textHeight = m_host->Metrics().LineHeight(windowFont);
     m_form = std::make_unique<app::TForm1>(
         m_application, m_host->Context().fonts, m_colors, m_scheduler, m_clock,
-        [this] { return m_settings; }, m_host->Context().display.DecodeSettings(), 96, 13);
+        [this] { return m_settings; }, m_host->Context().display.DecodeSettings(), ppi, textHeight);
     ui::x11::XFormWindow& window = m_host->MainWindow(*m_form);
     window.Show();
     Display* d = m_host->Context().display.Get();

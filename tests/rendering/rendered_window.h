@@ -27,7 +27,10 @@ class FixedClock final : public WallClock {
 // window manager, its timers in virtual time, read back pixel for pixel.
 class RenderedWindow {
   public:
-    explicit RenderedWindow(int depth);
+    // `pixelsPerInch` goes to the server's Xft.dpi resource before the
+    // program connects, and the window is built at the scale the program
+    // would take there.
+    explicit RenderedWindow(int depth, int pixelsPerInch = 96);
 
     app::TForm1& Form() { return *m_form; }
     ui::x11::XHost& Host() { return *m_host; }
