@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "exceptions.h"
 #include "timer_queue.h"
@@ -20,6 +21,10 @@ class VirtualScheduler final : public TimerScheduler {
     void StopTimer(Handle timer) override { m_timers.Stop(timer); }
 
     std::uint64_t Now() const { return m_now; }  // milliseconds
+    // The moment the next tick falls due (milliseconds); none while no
+    // timer runs. Advancing to it delivers that moment's ticks alone, as an
+    // event loop that sleeps until its next timer does.
+    std::optional<std::uint64_t> NextDue() const { return m_timers.NextDue(); }
     void AdvanceTo(std::uint64_t timeMs);
     void AdvanceBy(std::uint64_t ms) { AdvanceTo(m_now + ms); }
 

@@ -316,6 +316,32 @@ TEST(VirtualSchedulerOnTheQueue, EveryTickIsDeliveredAtItsOwnMomentInOneLongAdva
     EXPECT_EQ(scheduler.Now(), 100u);
 }
 
+// Stepping from one due moment to the next reaches every tick at its own
+// moment, as one long advance does, and a timer started between two steps
+// counts from the step it was started at.
+TEST(VirtualSchedulerOnTheQueue, NextDueStepsThroughEveryMomentInTurn) {
+    VirtualScheduler scheduler;
+    EXPECT_EQ(scheduler.NextDue(), std::nullopt);
+    std::vector<std::string> log;
+    MomentLogger seven(scheduler, log, 's');
+    MomentLogger three(scheduler, log, 't');
+    MomentLogger late(scheduler, log, 'l');
+    scheduler.StartTimer(7, seven);
+    scheduler.StartTimer(3, three);
+    std::vector<std::uint64_t> steps;
+    for (auto next = scheduler.NextDue(); next && *next <= 21; next = scheduler.NextDue()) {
+        scheduler.AdvanceTo(*next);
+        steps.push_back(*next);
+        if (*next == 7) {
+            scheduler.StartTimer(5, late);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::uint64_t>{3, 6, 7, 9, 12, 14, 15, 17, 18, 21}));
+    EXPECT_EQ(log, (std::vector<std::string>{"3t", "6t", "7s", "9t", "12t", "12l", "14s", "15t",
+                                             "17l", "18t", "21s", "21t"}));
+    EXPECT_EQ(scheduler.NextDue(), 22u);
+}
+
 TEST(VirtualSchedulerOnTheQueue, MoreTicksThanOneFiringAtOneMomentAreOneWakeup) {
     VirtualScheduler scheduler;
     std::vector<std::string> log;
