@@ -97,8 +97,10 @@ TEST_P(MonthRunTest, ShowsTheLocalTimeAtEveryTickAndStaysWithinItsMarksAndTimers
     EXPECT_LE(report.mostTimers, 5u);
 
     // A skin switch marks the picture and the label's box at each of its
-    // four changes; a tick at the same moment adds the hint label's box.
-    EXPECT_LE(report.mostMarks, 6u);
+    // changes (its font, top and left, each fitted to the window); a tick
+    // at the same moment adds the label's new text and the hint label's
+    // box. Marks are taken at every moment, so they never pile up.
+    EXPECT_LE(report.mostMarks, 8u);
     EXPECT_EQ(report.marksOutside, 0u);
 
     EXPECT_EQ(report.skins.wrong, 0u);
