@@ -49,6 +49,9 @@ class XSession {
     std::string DisplayEnv() const { return "DISPLAY=" + m_display; }
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
     void StopServer() { m_server.Stop(); }
+    // The processes themselves, for a test that signals them.
+    ChildProcess& Server() { return m_server; }
+    ChildProcess& WindowManager() { return m_windowManager; }
 
   private:
     ChildProcess m_server;
