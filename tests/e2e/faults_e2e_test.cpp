@@ -102,16 +102,6 @@ TEST(ClockFaults, TheClockGoesOnWhenTheWindowManagerIsReplacedOrEnds) {
     }
 }
 
-// Our popup menus: the override-redirect popups with the program's class.
-bool MenuOpen(const RunningClock& clock) {
-    for (const Window w : clock.MappedOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU")) {
-        if (clock.ClassOf(w) == std::vector<std::string>{"teklo", "Teklo"}) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The server going away while the menu holds its grabs or a tooltip is up
 // ends the program with 1 and its message at once, whether the server
 // ends in order or is killed.
@@ -133,7 +123,7 @@ TEST(ClockFaults, TheServerGoingAwayWithTheMenuOrATooltipUpEndsWithOne) {
         clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
         if (c.up == Up::Menu) {
             clock.Click(60, 100, 3);
-            ASSERT_TRUE(WaitUntil([&] { return MenuOpen(clock); }, 2000));
+            ASSERT_TRUE(clock.WaitForMenu(2000) != 0);
         } else {
             // Resting on the skin picture brings its tooltip after half a second.
             clock.MoveTo(60, 100);
