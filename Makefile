@@ -3,7 +3,9 @@
 # configure and build into build/. The tests run twice: as built, and built
 # again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan;
 # scripts/run_tests.sh does both and prints one line per build and ring of
-# tests, or in full what failed. `make bench` builds and runs the benchmarks.
+# tests, or in full what failed. `make bench` builds and runs the benchmarks;
+# `make soak` drives the real clock for SOAK_SECONDS (600 by default) and
+# fails when its X resources, memory or descriptors grow (bench/README.md).
 # `make install` installs the program as a desktop program under PREFIX
 # (default /usr/local), below DESTDIR when it is given; `make package` builds
 # the Debian package build/teklo_<version>_<arch>.deb.
@@ -12,7 +14,7 @@ BUILD := build
 JOBS := $(shell nproc)
 PREFIX := /usr/local
 
-.PHONY: all setup configure build run test bench install package clean
+.PHONY: all setup configure build run test bench soak install package clean
 
 all: build
 
@@ -38,6 +40,10 @@ test: setup
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*_bench; do $$b || exit 1; done
+
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teklo
+	@TEKLO=$(BUILD)/teklo bench/soak.sh
 
 # Only what is installed is built: the program, its icons and its pages.
 install: configure

@@ -5,58 +5,10 @@
 #include <vector>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
-#include "art/jpeg_decoder.h"
-#include "art/picture_streams.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
 namespace {
-
-// Our open menu windows: the popup menus that carry the program's class.
-std::vector<Window> OurMenus(const RunningClock& clock) {
-    std::vector<Window> ours;
-    for (const Window w : clock.MappedOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU")) {
-        if (clock.ClassOf(w) == std::vector<std::string>{"teklo", "Teklo"}) {
-            ours.push_back(w);
-        }
-    }
-    return ours;
-}
-
-Window WaitForMenu(const RunningClock& clock) {
-    for (int i = 0; i < 100; ++i) {
-        const auto menus = OurMenus(clock);
-        if (!menus.empty()) {
-            return menus.front();
-        }
-        SleepMs(10);
-    }
-    return 0;
-}
-
-// The skin whose picture the client area matches best, pixel for pixel;
-// the texts over it take away the same few pixels from every candidate.
-int ShownSkin(const RunningClock& clock) {
-    const std::vector<Pixel> shot = clock.Capture(0, 0, 128, 128);
-    int best = 0;
-    int bestSame = -1;
-    for (int k = 1; k <= 10; ++k) {
-        const auto decoded = art::DecodeJpeg(art::SkinPictureStream(k), {});
-        int same = 0;
-        for (int y = 0; y < decoded.image.height; ++y) {
-            for (int x = 0; x < decoded.image.width; ++x) {
-                const Rgb want = decoded.image.At(x, y);
-                const Pixel& got = shot[static_cast<std::size_t>(y * 128 + x)];
-                same += (want.r == got.r && want.g == got.g && want.b == got.b) ? 1 : 0;
-            }
-        }
-        if (same > bestSame) {
-            best = k;
-            bestSame = same;
-        }
-    }
-    return bestSame > 128 * 100 ? best : 0;
-}
 
 class ClockMenu : public ::testing::Test {
   protected:
@@ -90,7 +42,7 @@ TEST_F(ClockMenu, OpensOnARightClickAnywhereInTheClientArea) {
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
         Clock().Click(p.x, p.y, 3);
-        const Window menu = WaitForMenu(Clock());
+        const Window menu = Clock().WaitForMenu();
         ASSERT_NE(menu, 0u);
         const auto geometry = Clock().RootGeometry(menu);
         const int pointerX = ClientOnScreen().x + p.x;
@@ -105,9 +57,9 @@ TEST_F(ClockMenu, OpensOnARightClickAnywhereInTheClientArea) {
         EXPECT_EQ(geometry.height, 2 + 10 * 19 + 9 + 19);
         Clock().Xdotool({"key", "Escape"});
         SleepMs(100);
-        EXPECT_TRUE(OurMenus(Clock()).empty());
+        EXPECT_TRUE(Clock().OurMenus().empty());
     }
-    EXPECT_EQ(ShownSkin(Clock()), 1);
+    EXPECT_EQ(Clock().ShownSkin(), 1);
     EXPECT_TRUE(Clock().Process().Running());
 }
 
@@ -115,7 +67,7 @@ TEST_F(ClockMenu, ARightClickOnTheCaptionBarOpensNoneOfOurs) {
     Clock().Xdotool({"mousemove", std::to_string(ClientOnScreen().x + 60),
                      std::to_string(ClientOnScreen().y - 8), "click", "3"});
     SleepMs(300);
-    EXPECT_TRUE(OurMenus(Clock()).empty());
+    EXPECT_TRUE(Clock().OurMenus().empty());
     Clock().Xdotool({"key", "Escape"});
 }
 
@@ -125,7 +77,7 @@ TEST_F(ClockMenu, TheMenuKeyAndShiftF10OpenItAtTheClientsLeftEdge) {
     for (const char* key : {"Menu", "shift+F10"}) {
         SCOPED_TRACE(key);
         Clock().Xdotool({"key", key});
-        const Window menu = WaitForMenu(Clock());
+        const Window menu = Clock().WaitForMenu();
         ASSERT_NE(menu, 0u);
         const auto geometry = Clock().RootGeometry(menu);
         EXPECT_EQ(geometry.y, ClientOnScreen().y);
@@ -133,62 +85,62 @@ TEST_F(ClockMenu, TheMenuKeyAndShiftF10OpenItAtTheClientsLeftEdge) {
         Clock().Xdotool({"key", "Escape"});
         SleepMs(100);
     }
-    EXPECT_EQ(ShownSkin(Clock()), 1) << "Shift+F10 is not skin 10's key";
+    EXPECT_EQ(Clock().ShownSkin(), 1) << "Shift+F10 is not skin 10's key";
 }
 
 TEST_F(ClockMenu, FunctionKeysShowTheirSkins) {
     for (int k : {3, 1, 10, 5, 2, 9, 4, 8, 6, 7}) {
         Clock().Xdotool({"key", "F" + std::to_string(k)});
         SleepMs(150);
-        EXPECT_EQ(ShownSkin(Clock()), k);
+        EXPECT_EQ(Clock().ShownSkin(), k);
     }
     // Modifiers must match: Shift+F3, Ctrl+F3 and Alt+F3 pick nothing.
     for (const char* key : {"shift+F3", "ctrl+F3", "alt+F3"}) {
         Clock().Xdotool({"key", key});
         SleepMs(150);
-        EXPECT_EQ(ShownSkin(Clock()), 7) << key;
+        EXPECT_EQ(Clock().ShownSkin(), 7) << key;
     }
 }
 
 TEST_F(ClockMenu, ItemsPickedByMouseAndKeyboardApplyTheirSkins) {
     // Left click on the fourth entry, "Апаратура".
     Clock().Click(60, 100, 3);
-    Window menu = WaitForMenu(Clock());
+    Window menu = Clock().WaitForMenu();
     ASSERT_NE(menu, 0u);
     auto geometry = Clock().RootGeometry(menu);
     Clock().Xdotool({"mousemove", std::to_string(geometry.x + 40),
                      std::to_string(geometry.y + 1 + 3 * 19 + 9), "click", "1"});
     SleepMs(200);
-    EXPECT_TRUE(OurMenus(Clock()).empty());
-    EXPECT_EQ(ShownSkin(Clock()), 4);
+    EXPECT_TRUE(Clock().OurMenus().empty());
+    EXPECT_EQ(Clock().ShownSkin(), 4);
     // The keyboard: Down twice and Enter picks the second entry.
     Clock().Click(60, 100, 3);
-    ASSERT_NE(WaitForMenu(Clock()), 0u);
+    ASSERT_NE(Clock().WaitForMenu(), 0u);
     Clock().Xdotool({"key", "Down", "Down", "Return"});
     SleepMs(200);
-    EXPECT_EQ(ShownSkin(Clock()), 2);
+    EXPECT_EQ(Clock().ShownSkin(), 2);
     // Typing: "з" picks "Зоря" at once.
     Clock().Click(60, 100, 3);
-    ASSERT_NE(WaitForMenu(Clock()), 0u);
+    ASSERT_NE(Clock().WaitForMenu(), 0u);
     Clock().Xdotool({"key", "Cyrillic_ze"});
     SleepMs(200);
-    EXPECT_TRUE(OurMenus(Clock()).empty());
-    EXPECT_EQ(ShownSkin(Clock()), 10);
+    EXPECT_TRUE(Clock().OurMenus().empty());
+    EXPECT_EQ(Clock().ShownSkin(), 10);
     // "в" twice highlights and picks nothing; Escape leaves the skin.
     Clock().Click(60, 100, 3);
-    ASSERT_NE(WaitForMenu(Clock()), 0u);
+    ASSERT_NE(Clock().WaitForMenu(), 0u);
     Clock().Xdotool({"key", "Cyrillic_ve", "Cyrillic_ve"});
     SleepMs(150);
-    EXPECT_FALSE(OurMenus(Clock()).empty());
+    EXPECT_FALSE(Clock().OurMenus().empty());
     Clock().Xdotool({"key", "Escape"});
     SleepMs(150);
-    EXPECT_EQ(ShownSkin(Clock()), 10);
+    EXPECT_EQ(Clock().ShownSkin(), 10);
 }
 
 TEST_F(ClockMenu, TheClockTicksOnWhileTheMenuIsOpen) {
     SleepMs(1100);
     Clock().Click(60, 100, 3);
-    ASSERT_NE(WaitForMenu(Clock()), 0u);
+    ASSERT_NE(Clock().WaitForMenu(), 0u);
     const std::vector<Pixel> before = Clock().Capture(14, 32, 100, 10);
     SleepMs(1100);
     const std::vector<Pixel> after = Clock().Capture(14, 32, 100, 10);
@@ -216,7 +168,7 @@ TEST(ClockMenuExit, CtrlXAndVykhidWithEitherButtonEndWithZero) {
             clock.Xdotool({"key", "ctrl+x"});
         } else {
             clock.Click(60, 100, 3);
-            const Window menu = WaitForMenu(clock);
+            const Window menu = clock.WaitForMenu();
             ASSERT_NE(menu, 0u);
             const auto geometry = clock.RootGeometry(menu);
             clock.Xdotool({"mousemove", std::to_string(geometry.x + 40),
@@ -234,13 +186,13 @@ TEST(ClockMenuLayouts, UkrainianLayoutKeepsShortcutsAndTypesCyrillic) {
     clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
     clock.Xdotool({"key", "F5"});
     SleepMs(150);
-    EXPECT_EQ(ShownSkin(clock), 5);
+    EXPECT_EQ(clock.ShownSkin(), 5);
     // The key that types "з" under this layout.
     clock.Click(60, 100, 3);
-    ASSERT_NE(WaitForMenu(clock), 0u);
+    ASSERT_NE(clock.WaitForMenu(), 0u);
     clock.Xdotool({"key", "Cyrillic_ze"});
     SleepMs(200);
-    EXPECT_EQ(ShownSkin(clock), 10);
+    EXPECT_EQ(clock.ShownSkin(), 10);
     // Ctrl with the key in the X position, which types "ч" here.
     clock.Xdotool({"key", "ctrl+Cyrillic_che"});
     EXPECT_EQ(clock.Process().Wait(2000), 0);

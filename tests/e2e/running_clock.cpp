@@ -2,12 +2,16 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "art/jpeg_decoder.h"
+#include "art/picture_streams.h"
 
 namespace teklo::testing {
 
@@ -45,13 +49,31 @@ Window FindClient(Display* d, Window window, int depth = 0) {
     return found;
 }
 
+// A request about a window that has gone fails the read-out that made it,
+// which answers empty; Xlib's own handler would end the test program and
+// leave its servers and the clock running.
+int KeepGoing(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
                            const std::string& resources,
                            const std::vector<std::string>& beforeStart)
-    : m_session(24, windowManager ? "openbox" : "", "640x900"),
-      m_log("/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log") {
+    : m_session(24, windowManager ? "openbox" : "", "640x900") {
+    Start(env, resources, beforeStart);
+}
+
+RunningClock::RunningClock(XServer server, const std::vector<std::string>& env)
+    : m_session(server, "640x900") {
+    Start(env, "", {});
+}
+
+void RunningClock::Start(const std::vector<std::string>& env, const std::string& resources,
+                         const std::vector<std::string>& beforeStart) {
+    m_log = "/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log";
+    XSetErrorHandler(KeepGoing);
     m_display = XOpenDisplay(m_session.Display().c_str());
     if (!resources.empty() && m_display != nullptr) {
         // In pieces, as xrdb does: one request holds at most a few megabytes.
@@ -236,15 +258,70 @@ std::vector<Window> RunningClock::MappedOfType(const char* typeName) const {
     return found;
 }
 
+std::vector<Window> RunningClock::OurMenus() const {
+    std::vector<Window> ours;
+    for (const Window w : MappedOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU")) {
+        if (ClassOf(w) == std::vector<std::string>{"teklo", "Teklo"}) {
+            ours.push_back(w);
+        }
+    }
+    return ours;
+}
+
+Window RunningClock::WaitForMenu(int timeoutMs) const {
+    for (int waited = 0; waited <= timeoutMs; waited += 10) {
+        const auto menus = OurMenus();
+        if (!menus.empty()) {
+            return menus.front();
+        }
+        SleepMs(10);
+    }
+    return 0;
+}
+
+// The skin whose picture the client area matches best, pixel for pixel;
+// the texts over it take away the same few pixels from every candidate.
+int RunningClock::ShownSkin() const {
+    const std::vector<Pixel> shot = Capture(0, 0, 128, 128);
+    if (shot.size() != 128u * 128u) {
+        return 0;
+    }
+    int best = 0;
+    int bestSame = -1;
+    for (int k = 1; k <= 10; ++k) {
+        const auto decoded = art::DecodeJpeg(art::SkinPictureStream(k), {});
+        int same = 0;
+        for (int y = 0; y < decoded.image.height; ++y) {
+            for (int x = 0; x < decoded.image.width; ++x) {
+                const Rgb want = decoded.image.At(x, y);
+                const Pixel& got = shot[static_cast<std::size_t>(y * 128 + x)];
+                same += (want.r == got.r && want.g == got.g && want.b == got.b) ? 1 : 0;
+            }
+        }
+        if (same > bestSame) {
+            best = k;
+            bestSame = same;
+        }
+    }
+    return bestSame > 128 * 100 ? best : 0;
+}
+
 void RunningClock::Xdotool(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     RunAndRead(argv, {m_session.DisplayEnv()});
 }
 
+// xdotool's mousemove warps the pointer, which Xwayland without a seat
+// cannot do (it ends); a device's motion reaches the clients on every server.
 void RunningClock::MoveTo(int clientX, int clientY) const {
-    Xdotool({"mousemove", "--window", std::to_string(m_client), std::to_string(clientX),
-             std::to_string(clientY)});
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, m_client, DefaultRootWindow(m_display), clientX, clientY, &x,
+                          &y, &child);
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XSync(m_display, False);
 }
 
 void RunningClock::Click(int clientX, int clientY, int button) const {

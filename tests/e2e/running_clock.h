@@ -25,7 +25,12 @@ class RunningClock {
     explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true,
                           const std::string& resources = "",
                           const std::vector<std::string>& beforeStart = {});
+    // The program on `server` with its window manager: openbox on Xvfb,
+    // weston's own under weston.
+    RunningClock(XServer server, const std::vector<std::string>& env);
     ~RunningClock();
+    RunningClock(const RunningClock&) = delete;
+    RunningClock& operator=(const RunningClock&) = delete;
 
     XSession& Session() { return m_session; }
     ChildProcess& Process() { return m_process; }
@@ -54,8 +59,16 @@ class RunningClock {
     int MappedTooltips() const {
         return static_cast<int>(MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP").size());
     }
+    // Our open menus: the popup menus that carry the program's class.
+    std::vector<Window> OurMenus() const;
+    // The first of our menus to show within `timeoutMs`; 0 when none did.
+    Window WaitForMenu(int timeoutMs = 1000) const;
+    // The skin (1 to 10) whose picture the client area matches, or 0.
+    int ShownSkin() const;
 
     void Xdotool(const std::vector<std::string>& args) const;
+    // Moves the pointer through XTest, as a mouse does, to a point of the
+    // client area.
     void MoveTo(int clientX, int clientY) const;
     void Click(int clientX, int clientY, int button = 1) const;
     void SendDeleteWindow() const;
@@ -63,6 +76,9 @@ class RunningClock {
     void DropConnection();
 
   private:
+    void Start(const std::vector<std::string>& env, const std::string& resources,
+               const std::vector<std::string>& beforeStart);
+
     XSession m_session;
     std::string m_log;
     ChildProcess m_process;

@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -135,6 +139,22 @@ void ChildProcess::Stop() {
 }
 
 XSession::XSession(int depth, const std::string& windowManager, const std::string& screen) {
+    StartXvfb(depth, screen);
+    if (!windowManager.empty()) {
+        StartWindowManager(windowManager);
+    }
+}
+
+XSession::XSession(XServer server, const std::string& screen) {
+    if (server == XServer::Xvfb) {
+        StartXvfb(24, screen);
+        StartWindowManager("openbox");
+    } else {
+        StartWeston(screen);
+    }
+}
+
+void XSession::StartXvfb(int depth, const std::string& screen) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("no pipe for Xvfb");
@@ -162,39 +182,146 @@ XSession::XSession(int depth, const std::string& windowManager, const std::strin
         throw std::runtime_error("Xvfb did not start");
     }
     m_display = ":" + number;
-    if (!windowManager.empty()) {
-        m_windowManager = ChildProcess({windowManager}, {DisplayEnv()});
-        // The manager is ready once it names its check window on the root.
-        ::Display* d = XOpenDisplay(m_display.c_str());
-        if (d != nullptr) {
-            const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-            for (int i = 0; i < 500; ++i) {
-                Atom type = 0;
-                int format = 0;
-                unsigned long count = 0;
-                unsigned long after = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
-                                   &type, &format, &count, &after, &data);
-                if (data != nullptr) {
-                    XFree(data);
-                }
-                if (count > 0) {
-                    break;
-                }
-                SleepMs(10);
-            }
-            XCloseDisplay(d);
+}
+
+void XSession::StartWindowManager(const std::string& windowManager) {
+    m_windowManager = ChildProcess({windowManager}, {DisplayEnv()});
+    WaitForWindowManager();
+    // The manager names its check window before it has finished starting;
+    // a window mapped in between may be left unmanaged.
+    SleepMs(300);
+}
+
+// The manager is ready once it names its check window on the root.
+void XSession::WaitForWindowManager() const {
+    ::Display* d = XOpenDisplay(m_display.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 500; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data);
+        if (data != nullptr) {
+            XFree(data);
         }
-        // The manager names its check window before it has finished starting;
-        // a window mapped in between may be left unmanaged.
-        SleepMs(300);
+        if (count > 0) {
+            break;
+        }
+        SleepMs(10);
+    }
+    XCloseDisplay(d);
+}
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+void XSession::StartWeston(const std::string& screen) {
+    char folder[] = "/tmp/teklo-weston-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        throw std::runtime_error("no runtime folder for weston");
+    }
+    m_runtimeDir = folder;
+    const std::size_t by = screen.find('x');
+    const std::string log = m_runtimeDir + "/weston.log";
+    // weston ends Xwayland and its helper clients with itself; adopted by
+    // this process, they are reaped here and not left to init.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    m_server = ChildProcess({"weston", "--backend=headless-backend.so", "--xwayland", "--no-config",
+                             "--socket=wayland-teklo", "--width=" + screen.substr(0, by),
+                             "--height=" + screen.substr(by + 1), "--log=" + log},
+                            {"XDG_RUNTIME_DIR=" + m_runtimeDir}, m_runtimeDir + "/weston.out");
+    m_westonGroup = m_server.Pid();
+    // The xwayland module takes the first free display number and says so
+    // in the log; it starts Xwayland at the first connection.
+    const std::string said = "xserver listening on display :";
+    for (int i = 0; i < 1000 && m_display.empty() && m_server.Running(); ++i) {
+        const std::string text = ReadFile(log);
+        const std::size_t at = text.find(said);
+        const std::size_t end = text.find('\n', at);
+        if (at != std::string::npos && end != std::string::npos) {
+            m_display = ":" + text.substr(at + said.size(), end - at - said.size());
+        } else {
+            SleepMs(10);
+        }
+    }
+    if (!m_display.empty()) {
+        m_keepAlive = XOpenDisplay(m_display.c_str());
+    }
+    if (m_keepAlive == nullptr) {
+        const std::string output = ReadFile(log) + ReadFile(m_runtimeDir + "/weston.out");
+        StopWeston();
+        std::filesystem::remove_all(m_runtimeDir);
+        throw std::runtime_error("weston's Xwayland did not start: " + output);
+    }
+    // weston's X window manager connects once Xwayland runs.
+    WaitForWindowManager();
+}
+
+namespace {
+
+// Whether the server is still at the other end: Xlib ends the process when
+// it finds a connection broken, also in XCloseDisplay.
+bool Connected(::Display* d) {
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) {
+        return true;
+    }
+    char c = 0;
+    return (fd.revents & (POLLERR | POLLHUP)) == 0 &&
+           recv(fd.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+}  // namespace
+
+void XSession::StopWeston() {
+    // A broken connection is left as it is; the process ends it.
+    if (m_keepAlive != nullptr && Connected(m_keepAlive)) {
+        XCloseDisplay(m_keepAlive);
+    }
+    m_keepAlive = nullptr;
+    m_server.Stop();
+    if (m_westonGroup <= 0) {
+        return;
+    }
+    // Xwayland and weston's helpers end with weston; whichever still runs
+    // after two seconds is killed.
+    for (int waited = 0; waited < 2000 && waitpid(-m_westonGroup, nullptr, WNOHANG) >= 0;
+         waited += 10) {
+        SleepMs(10);
+    }
+    if (kill(-m_westonGroup, SIGKILL) == 0) {
+        while (waitpid(-m_westonGroup, nullptr, 0) > 0) {
+        }
+    }
+    m_westonGroup = -1;
+}
+
+void XSession::StopServer() {
+    if (m_runtimeDir.empty()) {
+        m_server.Stop();
+    } else {
+        StopWeston();
     }
 }
 
 XSession::~XSession() {
     m_windowManager.Stop();
-    m_server.Stop();
+    StopServer();
+    if (!m_runtimeDir.empty()) {
+        std::filesystem::remove_all(m_runtimeDir);
+    }
 }
 
 std::string RunAndRead(const std::vector<std::string>& argv, const std::vector<std::string>& env) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace teklo::testing {
 
 // A child process started with its own environment additions, stopped by
@@ -36,24 +38,59 @@ class ChildProcess {
     int m_status = -1;
 };
 
-// A virtual X server on a display number that was free, started with
-// -displayfd so no two runs collide; with a window manager when asked.
+// The X servers a session can run.
+enum class XServer {
+    // Xvfb, a virtual X server.
+    Xvfb,
+    // Xwayland under weston's headless backend, as on a Wayland desktop:
+    // weston's X window manager frames the windows. It has no seat, so no
+    // window is ever activated and the pointer cannot be warped (Xwayland
+    // ends on a warp); XTest motion and buttons reach the clients.
+    XwaylandOnWeston,
+};
+
+// An X server on a display number that was free, so no two runs collide:
+// Xvfb started with -displayfd, with a window manager when asked; or weston
+// with its Xwayland in a runtime folder of its own, the number read from
+// weston's log.
 class XSession {
   public:
     explicit XSession(int depth = 24, const std::string& windowManager = "",
                       const std::string& screen = "640x600");
+    // Depth 24, a screen of `screen` ("WxH") and a window manager: Xvfb
+    // with openbox, or weston with its own.
+    XSession(XServer server, const std::string& screen);
     ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
 
     const std::string& Display() const { return m_display; }  // ":N"
     // The environment entry for children: "DISPLAY=:N".
     std::string DisplayEnv() const { return "DISPLAY=" + m_display; }
     bool HasWindowManager() const { return m_windowManager.Pid() > 0; }
-    void StopServer() { m_server.Stop(); }
+    // Ends the X server (under weston, weston and with it Xwayland).
+    void StopServer();
+    // The processes themselves, for a test that signals them.
+    ChildProcess& Server() { return m_server; }
+    ChildProcess& WindowManager() { return m_windowManager; }
 
   private:
+    void StartXvfb(int depth, const std::string& screen);
+    void StartWindowManager(const std::string& windowManager);
+    void StartWeston(const std::string& screen);
+    void WaitForWindowManager() const;
+    void StopWeston();
+
+    // Xvfb, or weston (the parent of its Xwayland).
     ChildProcess m_server;
     ChildProcess m_windowManager;
     std::string m_display;
+    // Under weston: its runtime folder, and a connection held open for the
+    // session's life, since weston's Xwayland ends with its last client and
+    // the next connection would meet a new server.
+    std::string m_runtimeDir;
+    ::_XDisplay* m_keepAlive = nullptr;
+    pid_t m_westonGroup = -1;  // weston's process group: weston, Xwayland, helpers
 };
 
 // Sleeps the calling thread for `ms` milliseconds.

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include "tests/e2e/running_clock.h"
+
+namespace teklo::testing {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+int MsSince(SteadyClock::time_point start) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto start = SteadyClock::now();
+    while (!done()) {
+        if (MsSince(start) >= timeoutMs) {
+            return false;
+        }
+        SleepMs(10);
+    }
+    return true;
+}
+
+bool Same(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& p, auto& q) {
+               return p.r == q.r && p.g == q.g && p.b == q.b;
+           });
+}
+
+// The clock on a Wayland desktop's X: Xwayland under weston's headless
+// backend, whose X window manager frames the window. Without a seat weston
+// activates no window, and the clock's shortcuts and tooltips wait for an
+// active window; the cases here use the pointer and the menu, which grabs
+// the keyboard itself.
+class OnXwayland : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_clock =
+            std::make_unique<RunningClock>(XServer::XwaylandOnWeston, std::vector<std::string>{});
+        ASSERT_NE(m_clock->Client(), 0u) << m_clock->Output();
+        m_shown = SteadyClock::now();
+        SleepMs(200);
+        m_caption = TextBand();
+        // weston maps the frame at the root's corner and moves it to the
+        // window's place about a second later.
+        WaitUntil(
+            [&] {
+                const auto frame = m_clock->RootGeometry(m_clock->Frame());
+                return frame.x != 0 || frame.y != 0;
+            },
+            3000);
+    }
+    RunningClock& Clock() { return *m_clock; }
+
+    std::vector<Pixel> TextBand() const { return m_clock->Capture(14, 32, 110, 29); }
+
+    // Opens the menu with a right click on the skin picture and waits until
+    // it holds the keyboard (it grabs just after it shows).
+    Window OpenMenu() {
+        Clock().Click(60, 100, 3);
+        const Window menu = Clock().WaitForMenu(2000);
+        SleepMs(100);
+        return menu;
+    }
+
+    bool SkinBecomes(int skin) {
+        return WaitUntil([&] { return Clock().ShownSkin() == skin; }, 1500);
+    }
+
+    SteadyClock::time_point m_shown;  // when the window showed
+    std::vector<Pixel> m_caption;     // the time text's band 200 ms later
+
+  private:
+    std::unique_ptr<RunningClock> m_clock;
+};
+
+// The window shows at its place, named and classed as on any X server;
+// "Ломбіс" gives way to the time, which goes on ticking.
+TEST_F(OnXwayland, TheWindowOpensAtItsPlaceAndShowsTheTime) {
+    const auto client = Clock().RootGeometry(Clock().Client());
+    EXPECT_EQ(client.width, 131);
+    EXPECT_EQ(client.height, 128);
+    // weston's frame has its outer corner at 37, 416 (its window there is
+    // larger, for the shadow); the client sits inside the border and below
+    // the title bar.
+    EXPECT_GT(client.x, 37);
+    EXPECT_LE(client.x, 37 + 16);
+    EXPECT_GT(client.y, 416);
+    EXPECT_LE(client.y, 416 + 48);
+    EXPECT_NE(Clock().Frame(), Clock().Client()) << "weston framed the window";
+    EXPECT_EQ(Clock().StringProperty(Clock().Client(), "_NET_WM_NAME"), " " + std::string(39, '.'));
+    EXPECT_EQ(Clock().ClassOf(Clock().Client()), (std::vector<std::string>{"teklo", "Teklo"}));
+    EXPECT_EQ(Clock().ShownSkin(), 1);
+
+    SleepMs(std::max(0, 1500 - MsSince(m_shown)));
+    const std::vector<Pixel> time = TextBand();
+    EXPECT_FALSE(Same(m_caption, time)) << "the caption gave way to the time";
+    EXPECT_TRUE(WaitUntil([&] { return !Same(time, TextBand()); }, 2500)) << "the seconds moved on";
+}
+
+// A right click opens the menu at the pointer; its entries pick skins by
+// the arrows and Enter, by a click and by typing; Escape closes it.
+TEST_F(OnXwayland, ARightClickOpensTheMenuAndItsEntriesPickSkins) {
+    const auto client = Clock().RootGeometry(Clock().Client());
+    Window menu = OpenMenu();
+    ASSERT_NE(menu, 0u);
+    auto geometry = Clock().RootGeometry(menu);
+    EXPECT_EQ(geometry.y, client.y + 100);
+    EXPECT_NEAR(geometry.x, client.x + 60 - geometry.width / 2, 1);
+    Clock().Xdotool({"key", "Down", "Down", "Return"});
+    EXPECT_TRUE(SkinBecomes(2));
+    EXPECT_TRUE(Clock().OurMenus().empty());
+
+    // A left click on the fourth entry, "Апаратура".
+    menu = OpenMenu();
+    ASSERT_NE(menu, 0u);
+    geometry = Clock().RootGeometry(menu);
+    Clock().MoveTo(geometry.x + 40 - client.x, geometry.y + 1 + 3 * 19 + 9 - client.y);
+    Clock().Xdotool({"click", "1"});
+    EXPECT_TRUE(SkinBecomes(4));
+
+    // "з" picks "Зоря"; Escape then closes the menu and leaves the skin.
+    ASSERT_NE(OpenMenu(), 0u);
+    Clock().Xdotool({"key", "Cyrillic_ze"});
+    EXPECT_TRUE(SkinBecomes(10));
+    ASSERT_NE(OpenMenu(), 0u);
+    Clock().Xdotool({"key", "Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return Clock().OurMenus().empty(); }, 1000));
+    EXPECT_EQ(Clock().ShownSkin(), 10);
+    EXPECT_TRUE(Clock().Process().Running());
+}
+
+TEST_F(OnXwayland, TheClosePictureEndsWithZero) {
+    Clock().Click(115, 9);
+    EXPECT_EQ(Clock().Process().Wait(2000), 0) << Clock().Output();
+}
+
+// weston ending takes Xwayland with it: the clock ends with 1 and its message.
+TEST_F(OnXwayland, TheCompositorEndingEndsTheClockWithOne) {
+    Clock().DropConnection();
+    Clock().Session().StopServer();
+    EXPECT_EQ(Clock().Process().Wait(3000), 1);
+    EXPECT_NE(Clock().Output().find("teklo: the connection to the X server was lost"),
+              std::string::npos)
+        << Clock().Output();
+}
+
+}  // namespace
+}  // namespace teklo::testing
