@@ -8,6 +8,7 @@
 #include "ui/x11/x_hint_window.h"
 #include "ui/x11/x_menu_window.h"
 #include "ui/x11/x_message_box.h"
+#include "ui/x11/x_session_client.h"
 #include "ui/x11/x_settings_watch.h"
 
 namespace teklo::ui {
@@ -38,7 +39,8 @@ XHost::XHost(TApplication& application, const SystemColors& colors)
       m_hintWindow(std::make_unique<XHintWindow>(m_context, application.Hints())),
       m_hints(std::make_unique<THintManager>(application, m_loop, *m_hintWindow)),
       m_messageBox(std::make_unique<XMessageBox>(m_context, application)),
-      m_menuWindow(std::make_unique<XMenuWindow>(m_context)) {
+      m_menuWindow(std::make_unique<XMenuWindow>(m_context)),
+      m_sessionClient(std::make_unique<XSessionClient>(m_loop, application)) {
     application.SetMessageBox(m_messageBox.get());
     m_loop.SetIdle([this] { Idle(); });
 }

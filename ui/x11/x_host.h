@@ -25,12 +25,14 @@ class XFormWindow;
 class XHintWindow;
 class XMenuWindow;
 class XMessageBox;
+class XSessionClient;
 class XSettingsWatch;
 
 // The windowing layer on X11, built and wired: the connection, the fonts,
 // the pictures' server copies and the event loop, shared by the windows
 // through one context; the tooltip, the error box and the menu; the main
-// form's window, made when the application runs.
+// form's window, made when the application runs; the session manager's
+// client.
 class XHost final : public Platform {
   public:
     XHost(TApplication& application, const SystemColors& colors);
@@ -75,6 +77,7 @@ class XHost final : public Platform {
     std::unique_ptr<XFormWindow> m_mainWindow;
     std::unique_ptr<sys::FileChangeWatch> m_fileWatch;
     std::unique_ptr<XSettingsWatch> m_settingsWatch;
+    std::unique_ptr<XSessionClient> m_sessionClient;
 };
 
 }  // namespace teklo::ui::x11

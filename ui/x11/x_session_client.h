@@ -1,0 +1,59 @@
+#pragma once
+
+// The session protocol (XSMP over ICE) is the X desktop's, so its client
+// lives in the X11 backend beside the connection to the X server.
+
+#include <X11/SM/SMlib.h>
+
+#include <memory>
+#include <type_traits>
+
+namespace teklo::ui {
+class TApplication;
+}
+
+namespace teklo::ui::x11 {
+
+class XEventLoop;
+
+// The program as a client of the session manager, so that the end of the
+// user's logon ends it. With SESSION_MANAGER set it registers as a client
+// that is never restarted (the autostart entry starts it at each login),
+// answers every SaveYourself at once with nothing to save, and ends the
+// application on Die. A session manager that cannot be reached, or that
+// goes away later, leaves the clock running without one.
+class XSessionClient {
+  public:
+    XSessionClient(XEventLoop& loop, TApplication& application);
+    ~XSessionClient();
+    XSessionClient(const XSessionClient&) = delete;
+    XSessionClient& operator=(const XSessionClient&) = delete;
+
+    bool Connected() const { return m_connection != nullptr; }
+
+  private:
+    // The library's handlers and signal disposition in force while
+    // connected.
+    class QuietErrors;
+    struct ConnectionCloser {
+        void operator()(SmcConn connection) const;
+    };
+    // The client connection owns its ICE connection: SmcCloseConnection
+    // closes both.
+    using ConnectionHandle = std::unique_ptr<std::remove_pointer_t<SmcConn>, ConnectionCloser>;
+
+    void Register(const char* address);
+    void ProcessMessages();
+    void Disconnect();
+
+    TApplication& m_application;
+    std::unique_ptr<QuietErrors> m_quietErrors;
+    ConnectionHandle m_connection;
+    // The descriptor the event loop watches: an epoll set holding the ICE
+    // connection's socket. It stays open, and then never readable, after
+    // the connection is gone, since the loop cannot be told to stop
+    // watching a descriptor.
+    int m_ready = -1;
+};
+
+}  // namespace teklo::ui::x11
