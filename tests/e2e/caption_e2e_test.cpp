@@ -85,10 +85,18 @@ TEST(CaptionWindow, DrawsItsCaptionInTheColoursOfItsFocus) {
     }
     EXPECT_GT(dark, 20) << "the dotted caption is drawn";
 
+    // Another window takes the focus, and gives it back.
     Display* d = clock.Connection();
-    XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+    const Window other =
+        XCreateSimpleWindow(d, DefaultRootWindow(d), 400, 100, 60, 60, 0, 0, 0xFFFFFF);
+    XMapWindow(d, other);
     XSync(d, False);
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(other)});
     EXPECT_TRUE(Eventually([&] { return captionIs(191, 205, 219); }));
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] { return captionIs(153, 180, 209); }));
+    XDestroyWindow(d, other);
+    XSync(d, False);
 }
 
 // A left drag on the caption moves the window by the pointer's way, handed
@@ -116,8 +124,8 @@ TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
         const auto client = clock.RootGeometry(clock.Client());
         EXPECT_EQ(client.x, 138);
         EXPECT_EQ(client.y, 482);
-        // The menu opens at the pointer in the moved window: the form knows
-        // where its client area went.
+        // The menu opens centred on the pointer in the moved window: the
+        // form knows where its client area went.
         clock.Click(20, 20, 3);
         std::vector<Window> menus;
         EXPECT_TRUE(Eventually([&] {
@@ -126,7 +134,7 @@ TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
         }));
         if (!menus.empty()) {
             const auto menu = clock.RootGeometry(menus[0]);
-            EXPECT_EQ(menu.x, 158);
+            EXPECT_NEAR(menu.x, 158 - menu.width / 2, 1);
             EXPECT_EQ(menu.y, 502);
         }
     }
