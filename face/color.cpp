@@ -6,13 +6,18 @@
 namespace teklo {
 
 Rgb StandardSystemColors::Get(int index) const {
-    static constexpr std::array<std::pair<int, Rgb>, 8> kScheme{{
+    static constexpr std::array<std::pair<int, Rgb>, 13> kScheme{{
+        {2, {153, 180, 209}},   // active caption
+        {3, {191, 205, 219}},   // inactive caption
         {4, {240, 240, 240}},   // menu background
         {5, {255, 255, 255}},   // window background
+        {6, {100, 100, 100}},   // window frame
         {7, {0, 0, 0}},         // menu text
         {8, {0, 0, 0}},         // window text
+        {9, {0, 0, 0}},         // caption text
         {13, {0, 120, 215}},    // selection background
         {14, {255, 255, 255}},  // selection text
+        {19, {0, 0, 0}},        // inactive caption text
         {23, {0, 0, 0}},        // tooltip text
         {24, {255, 255, 225}},  // tooltip background
     }};

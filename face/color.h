@@ -12,12 +12,17 @@ constexpr TColor SystemColor(int index) {
     return static_cast<TColor>(0xFF000000u | index);
 }
 
+constexpr TColor clActiveCaption = SystemColor(2);
+constexpr TColor clInactiveCaption = SystemColor(3);
 constexpr TColor clMenu = SystemColor(4);
 constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clWindowFrame = SystemColor(6);
 constexpr TColor clMenuText = SystemColor(7);
 constexpr TColor clWindowText = SystemColor(8);
+constexpr TColor clCaptionText = SystemColor(9);
 constexpr TColor clHighlight = SystemColor(13);
 constexpr TColor clHighlightText = SystemColor(14);
+constexpr TColor clInactiveCaptionText = SystemColor(19);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 

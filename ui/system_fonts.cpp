@@ -28,6 +28,12 @@ TFont MenuFont(int pixelsPerInch) {
     return SystemFont(12, pixelsPerInch);
 }
 
+TFont CaptionFont(int pixelsPerInch) {
+    TFont font = SystemFont(11, pixelsPerInch);
+    font.Bold = true;
+    return font;
+}
+
 int SmallestReadableLine(int pixelsPerInch) {
     return AtScreen(13, pixelsPerInch);
 }

@@ -13,6 +13,8 @@ inline constexpr const char* kSystemFontFamily = "Liberation Sans";
 TFont SmallUiFont(int pixelsPerInch);
 // The menu face: 12 pixels at 96; the menu's rows grow with it.
 TFont MenuFont(int pixelsPerInch);
+// The bold face of the program's own caption bar: 11 pixels at 96.
+TFont CaptionFont(int pixelsPerInch);
 // The shortest line of text that stays readable: 13 pixels at 96.
 int SmallestReadableLine(int pixelsPerInch);
 

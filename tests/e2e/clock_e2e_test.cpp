@@ -60,22 +60,24 @@ TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     const auto frame = clock.RootGeometry(clock.Frame());
     EXPECT_EQ(frame.x, 37);
     EXPECT_EQ(frame.y, 416);
+    EXPECT_EQ(frame.width, 133) << "nothing but the drawn frame around the client";
+    EXPECT_EQ(frame.height, 145);
     const auto client = clock.RootGeometry(clock.Client());
+    EXPECT_EQ(client.x, 38);
+    EXPECT_EQ(client.y, 432) << "below the drawn caption bar";
     EXPECT_EQ(client.width, 131);
     EXPECT_EQ(client.height, 128);
-    EXPECT_GT(client.y, frame.y) << "a caption bar above the client";
 
-    const std::string caption = " " + std::string(39, '.');
-    EXPECT_EQ(clock.StringProperty(clock.Client(), "_NET_WM_NAME"), caption);
-    EXPECT_EQ(clock.StringProperty(clock.Client(), "WM_NAME"), caption);
-    EXPECT_EQ(clock.StringProperty(clock.Client(), "_NET_WM_ICON_NAME"), "Teklo Годинник");
-    EXPECT_EQ(clock.StringProperty(clock.Client(), "WM_ICON_NAME"), "Teklo Годинник");
-    EXPECT_EQ(clock.ClassOf(clock.Client()), (std::vector<std::string>{"teklo", "Teklo"}));
-    EXPECT_EQ(clock.CardinalProperty(clock.Client(), "_NET_WM_PID"),
+    const Window main = clock.Main();
+    for (const char* name : {"_NET_WM_NAME", "WM_NAME", "_NET_WM_ICON_NAME", "WM_ICON_NAME"}) {
+        EXPECT_EQ(clock.StringProperty(main, name), "Teklo Годинник") << name;
+    }
+    EXPECT_EQ(clock.ClassOf(main), (std::vector<std::string>{"teklo", "Teklo"}));
+    EXPECT_EQ(clock.CardinalProperty(main, "_NET_WM_PID"),
               std::vector<long>{clock.Process().Pid()});
 
     // The group leader stands for the program with its title.
-    XWMHints* hints = XGetWMHints(clock.Connection(), clock.Client());
+    XWMHints* hints = XGetWMHints(clock.Connection(), main);
     ASSERT_NE(hints, nullptr);
     ASSERT_TRUE(hints->flags & WindowGroupHint);
     const Window leader = hints->window_group;
@@ -84,7 +86,7 @@ TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     EXPECT_EQ(clock.StringProperty(leader, "WM_NAME"), "Teklo Годинник");
 
     // The icon at 48, 32 and 16 pixels.
-    const std::vector<long> icon = clock.CardinalProperty(clock.Client(), "_NET_WM_ICON");
+    const std::vector<long> icon = clock.CardinalProperty(main, "_NET_WM_ICON");
     std::vector<long> sizes;
     for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + icon[at] * icon[at + 1]) {
         sizes.push_back(icon[at]);
@@ -92,16 +94,16 @@ TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     }
     EXPECT_EQ(sizes, (std::vector<long>{48, 32, 16}));
 
-    // Not resizable: the smallest and the largest size are the client size.
+    // Not resizable: the smallest and the largest size are the outer size.
     XSizeHints size{};
     long supplied = 0;
-    ASSERT_TRUE(XGetWMNormalHints(clock.Connection(), clock.Client(), &size, &supplied));
+    ASSERT_TRUE(XGetWMNormalHints(clock.Connection(), main, &size, &supplied));
     EXPECT_TRUE(size.flags & USPosition);
     EXPECT_EQ(size.win_gravity, NorthWestGravity);
-    EXPECT_EQ(size.min_width, 131);
-    EXPECT_EQ(size.max_width, 131);
-    EXPECT_EQ(size.min_height, 128);
-    EXPECT_EQ(size.max_height, 128);
+    EXPECT_EQ(size.min_width, 133);
+    EXPECT_EQ(size.max_width, 133);
+    EXPECT_EQ(size.min_height, 145);
+    EXPECT_EQ(size.max_height, 145);
 }
 
 // On a screen of another resolution the layout is scaled by the height of
@@ -110,8 +112,9 @@ TEST(ClockWindow, ScalesItsLayoutWithTheScreenResolution) {
     struct Case {
         int dpi;
         int width, height;  // client pixels
+        int left, top;      // the client's offset in the drawn frame
     };
-    const Case cases[] = {{96, 131, 128}, {120, 161, 158}, {144, 202, 197}};
+    const Case cases[] = {{96, 131, 128, 1, 16}, {120, 161, 158, 1, 20}, {144, 202, 197, 2, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Xft.dpi " + std::to_string(c.dpi));
         RunningClock clock({}, true, "Xft.dpi:\t" + std::to_string(c.dpi) + "\n");
@@ -122,6 +125,8 @@ TEST(ClockWindow, ScalesItsLayoutWithTheScreenResolution) {
         const auto frame = clock.RootGeometry(clock.Frame());
         EXPECT_EQ(frame.x, 37);
         EXPECT_EQ(frame.y, 416);
+        EXPECT_EQ(client.x - frame.x, c.left);
+        EXPECT_EQ(client.y - frame.y, c.top);
     }
 }
 
@@ -239,7 +244,7 @@ TEST(ClockWindow, EndsWithOneWithoutADisplayOrWhenTheServerGoes) {
 TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
     clock.MoveTo(60, 100);
     const auto rest = Clock::now();
     int shownAt = -1;

@@ -15,7 +15,7 @@ class ClockMenu : public ::testing::Test {
     void SetUp() override {
         m_clock = std::make_unique<RunningClock>();
         ASSERT_NE(m_clock->Client(), 0u) << m_clock->Output();
-        m_clock->Xdotool({"windowactivate", "--sync", std::to_string(m_clock->Client())});
+        m_clock->Xdotool({"windowactivate", "--sync", std::to_string(m_clock->Main())});
         m_client = m_clock->RootGeometry(m_clock->Client());
     }
     RunningClock& Clock() { return *m_clock; }
@@ -163,7 +163,7 @@ TEST(ClockMenuExit, CtrlXAndVykhidWithEitherButtonEndWithZero) {
         SCOPED_TRACE(c.name);
         RunningClock clock;
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
-        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
         if (c.button == nullptr) {
             clock.Xdotool({"key", "ctrl+x"});
         } else {
@@ -183,7 +183,7 @@ TEST(ClockMenuExit, CtrlXAndVykhidWithEitherButtonEndWithZero) {
 TEST(ClockMenuLayouts, UkrainianLayoutKeepsShortcutsAndTypesCyrillic) {
     RunningClock clock({}, true, "", {"setxkbmap", "ua"});
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
     clock.Xdotool({"key", "F5"});
     SleepMs(150);
     EXPECT_EQ(clock.ShownSkin(), 5);

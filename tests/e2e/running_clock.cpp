@@ -17,35 +17,58 @@ namespace teklo::testing {
 
 namespace {
 
-// The program's main window: a top-level window whose name is the caption.
-Window FindClient(Display* d, Window window, int depth = 0) {
-    XTextProperty name{};
-    if (XGetWMName(d, window, &name) != 0 && name.value != nullptr) {
-        const std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
-        XFree(name.value);
+template <typename Visit>
+void ForEachChild(Display* d, Window window, Visit&& visit) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        visit(children[i]);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+Window FirstChild(Display* d, Window window) {
+    Window first = 0;
+    ForEachChild(d, window, [&](Window child) { first = first == 0 ? child : first; });
+    return first;
+}
+
+// The program's main window: a mapped top-level window named with the
+// program's title that holds a child, its client area.
+Window FindMainWindow(Display* d, Window window, int depth = 0) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 64, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const std::string text(reinterpret_cast<const char*>(data), count);
+        XFree(data);
         XWindowAttributes attributes{};
         XGetWindowAttributes(d, window, &attributes);
-        if (text.rfind(" ....", 0) == 0 && attributes.map_state == IsViewable) {
+        if (text == "Teklo Годинник" && attributes.map_state == IsViewable &&
+            FirstChild(d, window) != 0) {
             return window;
         }
     }
     if (depth > 3) {
         return 0;
     }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(d, window, &root, &parent, &children, &count) == 0) {
-        return 0;
-    }
     Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        found = FindClient(d, children[i], depth + 1);
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
+    ForEachChild(d, window, [&](Window child) {
+        if (found == 0) {
+            found = FindMainWindow(d, child, depth + 1);
+        }
+    });
     return found;
 }
 
@@ -94,7 +117,8 @@ void RunningClock::Start(const std::vector<std::string>& env, const std::string&
     environment.insert(environment.end(), env.begin(), env.end());
     m_process = ChildProcess({TEKLO_BINARY}, environment, m_log);
     for (int i = 0; i < 500 && m_client == 0 && m_process.Running(); ++i) {
-        m_client = FindClient(m_display, DefaultRootWindow(m_display));
+        m_main = FindMainWindow(m_display, DefaultRootWindow(m_display));
+        m_client = m_main != 0 ? FirstChild(m_display, m_main) : 0;
         if (m_client == 0) {
             SleepMs(10);
         }
@@ -170,7 +194,7 @@ std::vector<std::string> RunningClock::ClassOf(Window w) const {
 }
 
 Window RunningClock::Frame() const {
-    Window window = m_client;
+    Window window = m_main;
     for (;;) {
         Window root = 0;
         Window parent = 0;
@@ -339,12 +363,12 @@ void RunningClock::DropConnection() {
 void RunningClock::SendDeleteWindow() const {
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = m_client;
+    event.xclient.window = m_main;
     event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_display, m_client, False, NoEventMask, &event);
+    XSendEvent(m_display, m_main, False, NoEventMask, &event);
     XFlush(m_display);
 }
 

@@ -35,14 +35,18 @@ class RunningClock {
     XSession& Session() { return m_session; }
     ChildProcess& Process() { return m_process; }
     Display* Connection() const { return m_display; }
-    Window Client() const { return m_client; }  // 0 when the window never showed
+    // The program's top-level window, named with its title, and the client
+    // area inside it below the drawn caption; 0 when the window never showed.
+    Window Main() const { return m_main; }
+    Window Client() const { return m_client; }
     // The output the program wrote to standard output and error.
     std::string Output() const;
 
     std::optional<std::string> StringProperty(Window w, const char* name) const;
     std::vector<long> CardinalProperty(Window w, const char* name) const;
     std::vector<std::string> ClassOf(Window w) const;
-    // The window manager's frame: the root's child that holds the client.
+    // The window manager's frame: the root's child that holds the main
+    // window, or the main window itself where nothing reparents it.
     Window Frame() const;
     struct Geometry {
         int x, y, width, height;
@@ -83,6 +87,7 @@ class RunningClock {
     std::string m_log;
     ChildProcess m_process;
     Display* m_display = nullptr;
+    Window m_main = 0;
     Window m_client = 0;
 };
 

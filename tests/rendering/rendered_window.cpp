@@ -62,7 +62,7 @@ art::RgbImage RenderedWindow::Capture() {
     const int width = m_form->ClientWidth();
     const int height = m_form->ClientHeight();
     XImage* image =
-        XGetImage(d, m_host->MainWindow(*m_form).Id(), 0, 0, static_cast<unsigned>(width),
+        XGetImage(d, m_host->MainWindow(*m_form).ClientArea(), 0, 0, static_cast<unsigned>(width),
                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
     art::RgbImage out{width, height, {}};
     if (image == nullptr) {

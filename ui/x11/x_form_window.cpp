@@ -5,12 +5,14 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
 #include "ui/application.h"
 #include "ui/x11/x_input.h"
 #include "ui/x11/x_properties.h"
+#include "ui/x11/x_window_move.h"
 
 namespace teklo::ui::x11 {
 
@@ -28,8 +30,8 @@ struct MotifHints {
 constexpr long kMotifFunctions = 1L << 0;
 constexpr long kMotifDecorations = 1L << 1;
 constexpr long kMotifFuncMove = 1L << 2;
-constexpr long kMotifDecorBorder = 1L << 1;
-constexpr long kMotifDecorTitle = 1L << 3;
+constexpr long kMotifFuncMinimize = 1L << 3;
+constexpr long kMotifFuncClose = 1L << 5;
 
 std::vector<long> IconCardinals(const std::vector<art::IconImage>& icon) {
     std::vector<long> values;
@@ -44,6 +46,7 @@ std::vector<long> IconCardinals(const std::vector<art::IconImage>& icon) {
 XFormWindow::XFormWindow(const XContext& context, TForm& form)
     : m_context(context),
       m_form(form),
+      m_frame(form),
       m_leader(context.display.Get(),
                // The group leader is never mapped; it carries the program's name.
                XCreateWindow(context.display.Get(), context.display.Root(), -100, -100, 1, 1, 0,
@@ -57,18 +60,39 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
                                   PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                                   FocusChangeMask | StructureNotifyMask | KeyPressMask |
                                   KeyReleaseMask;
-          return NewWindow(
-              context.display,
-              TRect::Bounds(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight()), 0,
-              attributes, CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask);
+          const TSize outer = m_frame.OuterSize();
+          return NewWindow(context.display,
+                           TRect::Bounds(form.Left(), form.Top(), outer.Width, outer.Height), 0,
+                           attributes, CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask);
       }()),
-      m_back(context, m_window.Get(), {form.ClientWidth(), form.ClientHeight()}) {
+      m_client([&] {
+          // Keys are not selected here: they go on to the top-level window,
+          // which has the focus.
+          XSetWindowAttributes attributes{};
+          attributes.background_pixmap = None;
+          attributes.bit_gravity = NorthWestGravity;
+          attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+          const TPoint offset = m_frame.ClientOffset();
+          Display* d = context.display.Get();
+          return WindowHandle(
+              d, XCreateWindow(d, m_window.Get(), offset.X, offset.Y,
+                               static_cast<unsigned>(std::max(form.ClientWidth(), 1)),
+                               static_cast<unsigned>(std::max(form.ClientHeight(), 1)), 0,
+                               CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixmap | CWBitGravity | CWEventMask, &attributes));
+      }()),
+      m_frameBack(context, m_window.Get(), m_frame.OuterSize()),
+      m_back(context, m_client.Get(), {form.ClientWidth(), form.ClientHeight()}) {
     SetProperties();
     context.loop.Register(m_window.Get(), *this);
+    context.loop.Register(m_client.Get(), *this);
+    XMapWindow(context.display.Get(), m_client.Get());
     form.Invalidate();
 }
 
 XFormWindow::~XFormWindow() {
+    m_context.loop.Unregister(m_client.Get());
     m_context.loop.Unregister(m_window.Get());
 }
 
@@ -93,10 +117,12 @@ void XFormWindow::SetProperties() {
             SetCardinals(display, w, "_NET_WM_ICON", icon);
         }
     }
-    SetTextProperty(display, leader, XA_WM_NAME, title);
-    SetUtf8Property(display, leader, "_NET_WM_NAME", title);
-    SetTextProperty(display, window, XA_WM_NAME, m_form.Caption());
-    SetUtf8Property(display, window, "_NET_WM_NAME", m_form.Caption());
+    // Window managers and taskbars name the window by its title; the
+    // caption is drawn by the program in its own caption bar.
+    for (const Window w : {leader, window}) {
+        SetTextProperty(display, w, XA_WM_NAME, title);
+        SetUtf8Property(display, w, "_NET_WM_NAME", title);
+    }
 
     XWMHints hints{};
     hints.flags = InputHint | StateHint | WindowGroupHint;
@@ -107,24 +133,25 @@ void XFormWindow::SetProperties() {
     XSetWMHints(d, window, &hints);
 
     // The window opens exactly where the layout puts its outer corner and
-    // keeps its size.
+    // keeps its size, frame and caption included.
+    const TSize outer = m_frame.OuterSize();
     XSizeHints size{};
     size.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
     size.x = m_form.Left();
     size.y = m_form.Top();
-    size.width = size.min_width = size.max_width = m_form.ClientWidth();
-    size.height = size.min_height = size.max_height = m_form.ClientHeight();
+    size.width = size.min_width = size.max_width = outer.Width;
+    size.height = size.min_height = size.max_height = outer.Height;
     size.win_gravity = NorthWestGravity;
     XSetWMNormalHints(d, window, &size);
 
     Atom protocols[] = {display.Intern("WM_DELETE_WINDOW"), display.Intern("_NET_WM_PING")};
     XSetWMProtocols(d, window, protocols, 2);
 
-    // A titled thin frame that can be moved, nothing else. Offering the
-    // close function would bring a close button back under several window
-    // managers; the close request still arrives from taskbars without it.
-    const MotifHints motif{kMotifFunctions | kMotifDecorations, kMotifFuncMove,
-                           kMotifDecorBorder | kMotifDecorTitle, 0, 0};
+    // No decorations, so no window manager draws a button; moving,
+    // minimising and closing are allowed, so Alt+F4 and the taskbar's
+    // entries work. Resizing and maximising are not.
+    const MotifHints motif{kMotifFunctions | kMotifDecorations,
+                           kMotifFuncMove | kMotifFuncMinimize | kMotifFuncClose, 0, 0, 0};
     const Atom motifAtom = display.Intern("_MOTIF_WM_HINTS");
     XChangeProperty(d, window, motifAtom, motifAtom, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&motif), 5);
@@ -137,6 +164,11 @@ void XFormWindow::Show() {
 }
 
 void XFormWindow::PaintMarked() {
+    if (m_frameMarked) {
+        m_frameMarked = false;
+        m_frameBack.Show(m_frameBack.Bounds(),
+                         [this](Canvas& canvas, const TRect& a) { m_frame.Paint(canvas, a); });
+    }
     const TRect area = m_form.TakeInvalidRect();
     if (!area.IsEmpty()) {
         m_back.Show(area, [this](Canvas& canvas, const TRect& a) { m_form.Paint(canvas, a); });
@@ -147,7 +179,7 @@ void XFormWindow::UpdateClientOrigin() {
     Window child = 0;
     int x = 0;
     int y = 0;
-    XTranslateCoordinates(m_context.display.Get(), m_window.Get(), m_context.display.Root(), 0, 0,
+    XTranslateCoordinates(m_context.display.Get(), m_client.Get(), m_context.display.Root(), 0, 0,
                           &x, &y, &child);
     m_form.SetClientOrigin({x, y});
 }
@@ -169,28 +201,105 @@ void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
     }
 }
 
-void XFormWindow::HandleEvent(const XEvent& event) {
+void XFormWindow::StartMove(TPoint pointerOnScreen) {
+    XDisplay& display = m_context.display;
+    if (WindowManagerMoves(display)) {
+        AskWindowManagerToMove(display, m_window.Get(), pointerOnScreen);
+        return;
+    }
+    // Without the window manager's help the window follows the pointer
+    // itself until the left button is up.
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(display.Get(), m_window.Get(), display.Root(), 0, 0, &x, &y, &child);
+    m_frame.BeginDrag(pointerOnScreen, {x, y});
+    XGrabPointer(display.Get(), m_window.Get(), False, PointerMotionMask | ButtonReleaseMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+}
+
+void XFormWindow::HandleFramePointer(const XEvent& event) {
+    if (m_frame.Dragging()) {
+        if (event.type == MotionNotify) {
+            if (const auto to = m_frame.DragTo({event.xmotion.x_root, event.xmotion.y_root})) {
+                XMoveWindow(m_context.display.Get(), m_window.Get(), to->X, to->Y);
+            }
+        } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
+            m_frame.EndDrag();
+            XUngrabPointer(m_context.display.Get(), CurrentTime);
+        }
+        return;
+    }
+    const std::optional<InputEvent> input = TranslateInput(m_context.display.Get(), event);
+    if (!input) {
+        return;
+    }
+    if (input->kind == InputEvent::Kind::Leave) {
+        // Out of the program's windows ends a tooltip; into the client
+        // area the form hears of the pointer itself.
+        if (event.xcrossing.detail != NotifyInferior) {
+            m_form.Dispatch(*input);
+        }
+        return;
+    }
+    if (m_frame.Dispatch(*input) == FrameCommand::BeginMove) {
+        StartMove(input->screen);
+    }
+}
+
+void XFormWindow::HandleFrameEvent(const XEvent& event) {
     switch (event.type) {
         case Expose:
-            m_form.InvalidateRect(TRect::Bounds(event.xexpose.x, event.xexpose.y,
-                                                event.xexpose.width, event.xexpose.height));
+            m_frameMarked = true;
             return;
         case ConfigureNotify:
         case MapNotify:
             UpdateClientOrigin();
             return;
+        case ClientMessage:
+            HandleClientMessage(event.xclient);
+            return;
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+        case EnterNotify:
+        case LeaveNotify:
+            HandleFramePointer(event);
+            return;
+        default:
+            break;
+    }
+    // Focus and keys belong to the form; the caption follows its focus.
+    if (const std::optional<InputEvent> input = TranslateInput(m_context.display.Get(), event)) {
+        const bool wasActive = m_form.Active();
+        m_form.Dispatch(*input);
+        m_frameMarked = m_frameMarked || m_form.Active() != wasActive;
+    }
+}
+
+void XFormWindow::HandleClientEvent(const XEvent& event) {
+    switch (event.type) {
+        case Expose:
+            m_form.InvalidateRect(TRect::Bounds(event.xexpose.x, event.xexpose.y,
+                                                event.xexpose.width, event.xexpose.height));
+            return;
         case MotionNotify:
             m_form.SetClientOrigin(
                 {event.xmotion.x_root - event.xmotion.x, event.xmotion.y_root - event.xmotion.y});
             break;
-        case ClientMessage:
-            HandleClientMessage(event.xclient);
-            return;
         default:
             break;
     }
     if (const std::optional<InputEvent> input = TranslateInput(m_context.display.Get(), event)) {
         m_form.Dispatch(*input);
+    }
+}
+
+void XFormWindow::HandleEvent(const XEvent& event) {
+    if (event.xany.window == m_client.Get()) {
+        HandleClientEvent(event);
+    } else {
+        HandleFrameEvent(event);
     }
 }
 

@@ -3,18 +3,21 @@
 #include <X11/Xlib.h>
 
 #include "ui/form.h"
+#include "ui/window_frame.h"
 #include "ui/x11/x_context.h"
 #include "ui/x11/x_handles.h"
 #include "ui/x11/x_window.h"
 
 namespace teklo::ui::x11 {
 
-// The X window of a form: a top-level window at the form's place and
-// client size that cannot be resized, with the caption and the program's
-// name, class and icon, and an unmapped group leader that stands for the
-// program towards the window manager and taskbars. Its X input is
-// translated for the form; marked rectangles are painted off-screen and
-// copied in one step.
+// The X window of a form: a top-level window at the form's place that
+// cannot be resized, with the program's name, class and icon, and an
+// unmapped group leader that stands for the program towards the window
+// manager and taskbars. The window manager draws nothing around it: the
+// window holds the form's own caption bar and frame, and the client area
+// is a child window inside them, so the form's input and painting stay in
+// client pixels. Marked rectangles are painted off-screen and copied in
+// one step.
 class XFormWindow final : private XEventTarget {
   public:
     XFormWindow(const XContext& context, TForm& form);
@@ -24,21 +27,30 @@ class XFormWindow final : private XEventTarget {
 
     Window Id() const { return m_window.Get(); }
     Window Leader() const { return m_leader.Get(); }
+    Window ClientArea() const { return m_client.Get(); }
     void Show();
     // Paints what the form has marked; nothing when nothing is marked.
     void PaintMarked();
 
   private:
     void HandleEvent(const XEvent& event) override;
+    void HandleClientEvent(const XEvent& event);
+    void HandleFrameEvent(const XEvent& event);
+    void HandleFramePointer(const XEvent& event);
+    void StartMove(TPoint pointerOnScreen);
     void SetProperties();
     void HandleClientMessage(const XClientMessageEvent& message);
     void UpdateClientOrigin();
 
     XContext m_context;
     TForm& m_form;
+    TWindowFrame m_frame;
     WindowHandle m_leader;
     WindowHandle m_window;
-    XBackBuffer m_back;  // the off-screen copy of the client area
+    WindowHandle m_client;
+    XBackBuffer m_frameBack;  // the off-screen copy of the caption and frame
+    XBackBuffer m_back;       // the off-screen copy of the client area
+    bool m_frameMarked = true;
 };
 
 }  // namespace teklo::ui::x11

@@ -24,9 +24,13 @@ namespace teklo::ui::x11 {
 namespace {
 
 // The system colours the layer's own windows draw in: the form's
-// background and text, the menu, its highlight and the tooltip.
-constexpr TColor kLayerColors[] = {clMenu,      clWindow,        clMenuText, clWindowText,
-                                   clHighlight, clHighlightText, clInfoText, clInfoBk};
+// background and text, its caption bar and frame, the menu, its highlight
+// and the tooltip.
+constexpr TColor kLayerColors[] = {
+    clMenu,          clWindow,          clMenuText,      clWindowText,
+    clActiveCaption, clInactiveCaption, clCaptionText,   clInactiveCaptionText,
+    clWindowFrame,   clHighlight,       clHighlightText, clInfoText,
+    clInfoBk};
 
 }  // namespace
 

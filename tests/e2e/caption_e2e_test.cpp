@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/running_clock.h"
+
+namespace teklo::testing {
+namespace {
+
+bool Near(const Pixel& p, int r, int g, int b) {
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+}
+
+// One pixel of the main window, caption and frame included.
+Pixel WindowPixel(const RunningClock& clock, int x, int y) {
+    Pixel out;
+    XImage* image = XGetImage(clock.Connection(), clock.Main(), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        const unsigned long p = XGetPixel(image, 0, 0);
+        out = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+               static_cast<std::uint8_t>(p)};
+        XDestroyImage(image);
+    }
+    return out;
+}
+
+// Waits up to two seconds for `done`.
+template <typename Done>
+bool Eventually(Done&& done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) {
+            return true;
+        }
+        SleepMs(10);
+    }
+    return done();
+}
+
+TEST(CaptionWindow, AsksForNoDecorationsAndAllowsMoveMinimiseAndClose) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    const std::vector<long> motif = clock.CardinalProperty(clock.Main(), "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0], 1 | 2) << "functions and decorations given";
+    EXPECT_EQ(motif[1], 4 | 8 | 32) << "move, minimise and close";
+    EXPECT_EQ(motif[2], 0) << "no decorations";
+    const std::vector<long> type = clock.CardinalProperty(clock.Main(), "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(type[0]),
+              XInternAtom(clock.Connection(), "_NET_WM_WINDOW_TYPE_NORMAL", False));
+}
+
+// The caption bar in the active colours while the clock has the focus and
+// in the inactive ones when it loses it; the frame line around it.
+TEST(CaptionWindow, DrawsItsCaptionInTheColoursOfItsFocus) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const std::vector<std::pair<int, int>> captionPoints{{2, 2}, {66, 3}, {130, 14}};
+    auto captionIs = [&](int r, int g, int b) {
+        for (const auto& [x, y] : captionPoints) {
+            if (!Near(WindowPixel(clock, x, y), r, g, b)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(Eventually([&] { return captionIs(153, 180, 209); }));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {132, 144}, {0, 80}}) {
+        const Pixel p = WindowPixel(clock, x, y);
+        EXPECT_TRUE(Near(p, 100, 100, 100)) << x << "," << y << ": " << int(p.r);
+    }
+    // The caption's dots: dark pixels in the bar's lower half.
+    int dark = 0;
+    for (int x = 3; x < 100; ++x) {
+        for (int y = 8; y < 15; ++y) {
+            const Pixel p = WindowPixel(clock, x, y);
+            dark += p.r < 80 && p.g < 80 && p.b < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20) << "the dotted caption is drawn";
+
+    // Another window takes the focus, and gives it back.
+    Display* d = clock.Connection();
+    const Window other =
+        XCreateSimpleWindow(d, DefaultRootWindow(d), 400, 100, 60, 60, 0, 0, 0xFFFFFF);
+    XMapWindow(d, other);
+    XSync(d, False);
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(other)});
+    EXPECT_TRUE(Eventually([&] { return captionIs(191, 205, 219); }));
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] { return captionIs(153, 180, 209); }));
+    XDestroyWindow(d, other);
+    XSync(d, False);
+}
+
+// A left drag on the caption moves the window by the pointer's way, handed
+// to openbox through _NET_WM_MOVERESIZE or done by the program itself
+// where no window manager runs.
+TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
+    for (const bool windowManager : {true, false}) {
+        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
+        RunningClock clock({}, windowManager);
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        clock.Xdotool({"mousemove", "--window", std::to_string(clock.Main()), "60", "8"});
+        clock.Xdotool({"mousedown", "1"});
+        SleepMs(150);
+        for (int step = 1; step <= 5; ++step) {
+            clock.Xdotool(
+                {"mousemove", std::to_string(97 + 20 * step), std::to_string(424 + 10 * step)});
+            SleepMs(50);
+        }
+        clock.Xdotool({"mouseup", "1"});
+        EXPECT_TRUE(Eventually([&] {
+            const auto frame = clock.RootGeometry(clock.Frame());
+            return frame.x == 137 && frame.y == 466;
+        })) << clock.RootGeometry(clock.Frame()).x
+            << "," << clock.RootGeometry(clock.Frame()).y;
+        const auto client = clock.RootGeometry(clock.Client());
+        EXPECT_EQ(client.x, 138);
+        EXPECT_EQ(client.y, 482);
+        // The menu opens centred on the pointer in the moved window: the
+        // form knows where its client area went.
+        clock.Click(20, 20, 3);
+        std::vector<Window> menus;
+        EXPECT_TRUE(Eventually([&] {
+            menus = clock.MappedOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+            return !menus.empty();
+        }));
+        if (!menus.empty()) {
+            const auto menu = clock.RootGeometry(menus[0]);
+            EXPECT_NEAR(menu.x, 158 - menu.width / 2, 1);
+            EXPECT_EQ(menu.y, 502);
+        }
+    }
+}
+
+TEST(CaptionWindow, ARightClickOnTheCaptionOrTheFrameOpensNothing) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 8}, {0, 70}}) {
+        clock.Xdotool({"mousemove", "--window", std::to_string(clock.Main()), std::to_string(x),
+                       std::to_string(y)});
+        clock.Xdotool({"click", "3"});
+        SleepMs(300);
+        EXPECT_TRUE(clock.MappedOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty()) << x << "," << y;
+        EXPECT_EQ(clock.RootGeometry(clock.Frame()).x, 37);
+    }
+}
+
+// Closing as the window manager offers it ends the program with 0: openbox
+// binds Alt+F4, and a taskbar asks through _NET_CLOSE_WINDOW.
+TEST(CaptionWindow, AltF4AndTheTaskbarsCloseEndTheProgram) {
+    {
+        RunningClock clock;
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Xdotool({"key", "alt+F4"});
+        EXPECT_EQ(clock.Process().Wait(5000), 0) << clock.Output();
+    }
+    {
+        RunningClock clock;
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        Display* d = clock.Connection();
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = clock.Main();
+        event.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // from a pager or taskbar
+        XSendEvent(d, DefaultRootWindow(d), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(d);
+        EXPECT_EQ(clock.Process().Wait(5000), 0) << clock.Output();
+    }
+}
+
+TEST(CaptionWindow, TheWindowManagerMinimisesIt) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowminimize", "--sync", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<long> state = clock.CardinalProperty(clock.Main(), "WM_STATE");
+        return !state.empty() && state[0] == IconicState;
+    }));
+}
+
+}  // namespace
+}  // namespace teklo::testing
