@@ -75,7 +75,7 @@ TEST(ClockFaults, TheClockGoesOnWhenTheWindowManagerIsReplacedOrEnds) {
         RunningClock clock;
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
         const Window oldFrame = clock.Frame();
-        ASSERT_NE(oldFrame, clock.Client()) << "openbox framed the window";
+        ASSERT_NE(oldFrame, clock.Main()) << "openbox framed the window";
         ChildProcess successor;
         if (c.way == Way::Replaced) {
             successor = ChildProcess({"openbox", "--replace"}, {clock.Session().DisplayEnv()});
@@ -86,12 +86,12 @@ TEST(ClockFaults, TheClockGoesOnWhenTheWindowManagerIsReplacedOrEnds) {
         if (c.way == Way::Replaced) {
             // The successor frames the window anew.
             EXPECT_TRUE(WaitUntil(
-                [&] { return clock.Frame() != oldFrame && clock.Frame() != clock.Client(); },
+                [&] { return clock.Frame() != oldFrame && clock.Frame() != clock.Main(); },
                 5000));
             EXPECT_TRUE(successor.Running());
         } else {
             // Without a manager the window is the root's child again.
-            EXPECT_TRUE(WaitUntil([&] { return clock.Frame() == clock.Client(); }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return clock.Frame() == clock.Main(); }, 5000));
         }
         // Read-outs of an unmapped window would fail, so this one ends the case.
         ASSERT_TRUE(WaitUntil([&] { return Viewable(clock); }, 5000)) << "the window is mapped";
@@ -120,7 +120,7 @@ TEST(ClockFaults, TheServerGoingAwayWithTheMenuOrATooltipUpEndsWithOne) {
         SCOPED_TRACE(c.name);
         RunningClock clock;
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
-        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Client())});
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
         if (c.up == Up::Menu) {
             clock.Click(60, 100, 3);
             ASSERT_TRUE(clock.WaitForMenu(2000) != 0);

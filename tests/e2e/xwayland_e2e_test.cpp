@@ -97,9 +97,9 @@ TEST_F(OnXwayland, TheWindowOpensAtItsPlaceAndShowsTheTime) {
     EXPECT_LE(client.x, 37 + 16);
     EXPECT_GT(client.y, 416);
     EXPECT_LE(client.y, 416 + 48);
-    EXPECT_NE(Clock().Frame(), Clock().Client()) << "weston framed the window";
-    EXPECT_EQ(Clock().StringProperty(Clock().Client(), "_NET_WM_NAME"), " " + std::string(39, '.'));
-    EXPECT_EQ(Clock().ClassOf(Clock().Client()), (std::vector<std::string>{"teklo", "Teklo"}));
+    EXPECT_NE(Clock().Frame(), Clock().Main()) << "weston framed the window";
+    EXPECT_EQ(Clock().StringProperty(Clock().Main(), "_NET_WM_NAME"), "Teklo Годинник");
+    EXPECT_EQ(Clock().ClassOf(Clock().Main()), (std::vector<std::string>{"teklo", "Teklo"}));
     EXPECT_EQ(Clock().ShownSkin(), 1);
 
     SleepMs(std::max(0, 1500 - MsSince(m_shown)));
