@@ -8,10 +8,11 @@
 #   scripts/run_tests.sh [BUILD [JOBS]]
 #
 # Tests are run one ring at a time: a ring is a ctest label (unit,
-# rendering, e2e, fuzz ...), and every label the build's tests carry is run. A passing
-# run prints one line per build and one per ring. Configure and build output
-# goes to configure.log and build.log in the build folder and is printed only
-# when the step fails; a failing ring prints the failing tests' whole output.
+# rendering, e2e, fuzz ...), and every label the build's tests carry is
+# run. A passing run prints one line per build and one per ring. Configure
+# and build output goes to configure.log and build.log in the build folder
+# and is printed only when the step fails; a failing ring prints the failing
+# tests' whole output.
 # The exit status is non-zero when anything failed.
 set -u
 cd "$(dirname "$0")/.." || exit 1
