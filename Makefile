@@ -2,10 +2,14 @@
 # Both first install the Debian packages that are missing (as root), then
 # configure and build into build/. The tests run twice: as built, and built
 # again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan;
-# scripts/run_tests.sh does both and prints one line per build and ring of
-# tests, or in full what failed. `make bench` builds and runs the benchmarks;
-# `make soak` drives the real clock for SOAK_SECONDS (600 by default) and
-# fails when its X resources, memory or descriptors grow (bench/README.md).
+# then the fuzz targets, built with clang in build/fuzz, run a few seconds
+# each. scripts/run_tests.sh does all three and prints one line per build
+# and ring of tests, or in full what failed. `make bench` builds and runs the
+# benchmarks; `make soak` drives the real clock for SOAK_SECONDS (600 by
+# default) and fails when its X resources, memory or descriptors grow
+# (bench/README.md). `make fuzz` builds the fuzz targets in build/fuzz and
+# runs each for FUZZ_SECONDS (default 60), keeping what they find for the
+# next run.
 # `make install` installs the program as a desktop program under PREFIX
 # (default /usr/local), below DESTDIR when it is given; `make package` builds
 # the Debian package build/teklo_<version>_<arch>.deb.
@@ -13,8 +17,9 @@
 BUILD := build
 JOBS := $(shell nproc)
 PREFIX := /usr/local
+FUZZ_SECONDS := 60
 
-.PHONY: all setup configure build run test bench soak install package clean
+.PHONY: all setup configure build run test bench soak fuzz install package clean
 
 all: build
 
@@ -44,6 +49,9 @@ bench: configure
 soak: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target teklo
 	@TEKLO=$(BUILD)/teklo bench/soak.sh
+
+fuzz: setup
+	@scripts/run_fuzz.sh $(BUILD)/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # Only what is installed is built: the program, its icons and its pages.
 install: configure

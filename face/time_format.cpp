@@ -70,9 +70,12 @@ std::size_t RunLength(std::string_view text, char letter) {
 }  // namespace
 
 void TimeText::Append(std::string_view utf8) {
-    while (!utf8.empty() && m_chars < kMaxTimeTextChars) {
+    while (!utf8.empty() && !m_full) {
         const std::size_t n = CharLength(utf8);
-        if (m_size + n > m_bytes.size()) {
+        // Only ill-formed text, a lead byte with more than three continuation
+        // bytes, can fill the bytes before the characters run out.
+        if (m_chars == kMaxTimeTextChars || m_size + n > m_bytes.size()) {
+            m_full = true;
             return;
         }
         std::memcpy(m_bytes.data() + m_size, utf8.data(), n);

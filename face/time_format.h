@@ -22,7 +22,8 @@ constexpr std::size_t kMaxDesignatorChars = 255;
 constexpr std::size_t kMaxTimeTextChars = 256;
 
 // A rendered time text held without heap memory: at most kMaxTimeTextChars
-// characters of up to four bytes each. Appending past the cap drops the rest.
+// characters of up to four bytes each. Appending past the cap drops the rest:
+// once a character did not fit, nothing more is appended.
 class TimeText {
   public:
     void Append(std::string_view utf8);
@@ -34,6 +35,7 @@ class TimeText {
     std::array<char, kMaxTimeTextChars * 4> m_bytes{};
     std::size_t m_size = 0;
     std::size_t m_chars = 0;
+    bool m_full = false;  // a character was dropped
 };
 
 // Renders settings.Pattern for a time of day (hour 0 to 23).

@@ -1,15 +1,18 @@
 #!/bin/sh
 # Builds the project twice and runs every test in both builds: as built
 # (RelWithDebInfo, in BUILD) and with AddressSanitizer and
-# UndefinedBehaviorSanitizer (Debug, in BUILD/asan).
+# UndefinedBehaviorSanitizer (Debug, in BUILD/asan). A third build, with
+# clang in BUILD/fuzz, holds only the fuzz targets (see fuzz/), and its
+# tests run each of them for a few seconds.
 #
 #   scripts/run_tests.sh [BUILD [JOBS]]
 #
 # Tests are run one ring at a time: a ring is a ctest label (unit,
-# rendering, e2e), and every label the build's tests carry is run. A passing
-# run prints one line per build and one per ring. Configure and build output
-# goes to configure.log and build.log in the build folder and is printed only
-# when the step fails; a failing ring prints the failing tests' whole output.
+# rendering, e2e, fuzz ...), and every label the build's tests carry is
+# run. A passing run prints one line per build and one per ring. Configure
+# and build output goes to configure.log and build.log in the build folder
+# and is printed only when the step fails; a failing ring prints the failing
+# tests' whole output.
 # The exit status is non-zero when anything failed.
 set -u
 cd "$(dirname "$0")/.." || exit 1
@@ -62,7 +65,7 @@ run_build() {
     # A test without a ring would never run.
     unlabelled=$(ctest --test-dir "$dir" -N -LE . | sed -n 's/^ *Test *#[0-9]*: //p')
     if [ -n "$unlabelled" ]; then
-        echo "Tests without a ring label (LABELS unit, rendering or e2e) in $dir:"
+        echo "Tests without a ring label (LABELS unit, rendering, e2e or fuzz) in $dir:"
         printf '%s\n' "$unlabelled" | sed 's/^/  /'
         failed="$failed $name/unlabelled"
     fi
@@ -108,6 +111,10 @@ run_build normal "$build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_build sanitizers "$build/asan" \
     "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp" \
     -DCMAKE_BUILD_TYPE=Debug -DTEKLO_SANITIZE=ON -DTEKLO_BENCHMARKS=OFF
+# The same options as scripts/run_fuzz.sh (`make fuzz`), which shares the folder.
+run_build fuzz "$build/fuzz" "" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEKLO_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
 if [ -n "$failed" ]; then
     echo "make test FAILED:$failed"

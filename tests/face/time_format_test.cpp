@@ -109,6 +109,19 @@ TEST(FormatLongTime, DropsWhatGoesBeyond256Characters) {
     EXPECT_EQ(Utf8Length(evening.View()), 256u);
 }
 
+// A lead byte followed by more continuation bytes than the text holds bytes
+// reads as one character too long to fit: it and everything after it are
+// dropped, so no text from further on shows in its place.
+TEST(FormatLongTime, DropsEverythingAfterACharacterTooLongToFit) {
+    const std::string overlong = "\xC3" + std::string(1100, '\x80');
+    const auto after = Settings("h:mm:ss AMPM!", ":", overlong, "pm");
+    EXPECT_EQ(Format(9, 5, 3, after), "9:05:03 ");
+    const auto first = Settings("AMPM h:mm:ss", ":", overlong, "pm");
+    const TimeText text = FormatLongTime(9, 5, 3, first);
+    EXPECT_EQ(text.View(), "");
+    EXPECT_EQ(text.Chars(), 0u);
+}
+
 TEST(Utf8, LengthAndPrefixCountCharacters) {
     EXPECT_EQ(Utf8Length("Ломбіс"), 6u);
     EXPECT_EQ(Utf8Length(""), 0u);
