@@ -25,6 +25,7 @@ TEST(XftResourceValue, FindsTheOptionAsTheResourceDatabaseWould) {
         {"a comment is no resource", "! Xft.dpi: 120\n", std::nullopt},
         {"another program's", "XTerm.dpi: 120\nXftx.dpi: 130\nxft.dpi: 140\n", std::nullopt},
         {"a longer name ending alike", "Xft.mydpi: 120\nXft.dpi.x: 1\n", std::nullopt},
+        {"no binding between the names", "*Xft&dpi: 120\nXft&dpi: 130\n", std::nullopt},
         {"a line without a colon", "Xft.dpi 120\n", std::nullopt},
         {"the last line without its end", "Xft.hinting: 1\nXft.dpi: 96", "96"},
         {"nothing", "", std::nullopt},

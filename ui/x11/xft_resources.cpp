@@ -32,6 +32,9 @@ int Closeness(std::string_view name, std::string_view option) {
         return 0;
     }
     const char binding = name.back();
+    if (binding != '.' && binding != '*') {
+        return 0;
+    }
     name.remove_suffix(1);
     if (!name.empty() && name.front() == '*') {
         name.remove_prefix(1);
