@@ -107,9 +107,10 @@ run_build() {
 
 run_build normal "$build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # LeakSanitizer's suppressions match whole stacks, so allocations are
-# unwound fully (see tests/lsan.supp).
+# unwound fully (see tests/lsan.supp). A clean end prints nothing, not even
+# the list of suppressions used, so tests can check the program's output.
 run_build sanitizers "$build/asan" \
-    "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp" \
+    "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     -DCMAKE_BUILD_TYPE=Debug -DTEKLO_SANITIZE=ON -DTEKLO_BENCHMARKS=OFF
 # The same options as scripts/run_fuzz.sh (`make fuzz`), which shares the folder.
 run_build fuzz "$build/fuzz" "" \
