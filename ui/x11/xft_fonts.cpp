@@ -20,12 +20,7 @@ constexpr const char* kAnySans = "sans-serif";
 XftFonts::XftFonts(XDisplay& display)
     : m_display(display), m_smallestLine(SmallestReadableLine(display.PixelsPerInch())) {}
 
-XftFontHandle XftFonts::OpenAt(const std::string& family, int pixelSize, bool bold) const {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+FcPattern* XftFonts::MatchForScreen(FcPattern* pattern) const {
     // On a palette screen glyphs are drawn solid in the colour's own cell
     // through the core protocol: smoothing would need colours the colormap
     // may not have.
@@ -35,6 +30,16 @@ XftFontHandle XftFonts::OpenAt(const std::string& family, int pixelSize, bool bo
     FcResult result = FcResultNoMatch;
     FcPattern* match = XftFontMatch(m_display.Get(), m_display.Screen(), pattern, &result);
     FcPatternDestroy(pattern);
+    return match;
+}
+
+XftFontHandle XftFonts::OpenAt(const std::string& family, int pixelSize, bool bold) const {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPattern* match = MatchForScreen(pattern);
     if (match == nullptr) {
         return XftFontHandle(nullptr, {m_display.Get()});
     }
@@ -118,12 +123,7 @@ XftFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, char32_t c)
     FcCharSetAddChar(wanted, static_cast<FcChar32>(c));
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
     FcCharSetDestroy(wanted);
-    const bool smooth = m_display.IsTrueColor();
-    FcPatternAddBool(pattern, FC_ANTIALIAS, smooth ? FcTrue : FcFalse);
-    FcPatternAddBool(pattern, XFT_RENDER, smooth ? FcTrue : FcFalse);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = XftFontMatch(m_display.Get(), m_display.Screen(), pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = MatchForScreen(pattern);
     if (match == nullptr) {
         return primary;
     }

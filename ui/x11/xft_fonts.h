@@ -51,6 +51,9 @@ class XftFonts final : public TextMetrics {
     // another family instead.
     XftFontHandle OpenAt(const std::string& family, int pixelSize, bool bold) const;
 
+    // Fontconfig's match for `pattern` drawn on this screen, which it takes
+    // over; nullptr for none.
+    FcPattern* MatchForScreen(FcPattern* pattern) const;
     XftFont* FindFallback(XftFont* primary, const TFont& font, char32_t c) const;
 
     XDisplay& m_display;

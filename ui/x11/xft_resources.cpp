@@ -46,12 +46,10 @@ int Closeness(std::string_view name, std::string_view option) {
     return binding == '.' ? 3 : binding == '*' ? 2 : 0;
 }
 
-}  // namespace
-
-std::optional<std::string_view> XftResourceValue(std::string_view resources,
-                                                 std::string_view option) {
-    std::optional<std::string_view> best;
-    int bestCloseness = 0;
+// Calls resource(line, name, value) for each line of the text that sets a
+// resource, comments left out; name and value come trimmed.
+template <typename Resource>
+void ForEachResource(std::string_view resources, Resource&& resource) {
     while (!resources.empty()) {
         const std::size_t end = resources.find('\n');
         const std::string_view line = resources.substr(0, end);
@@ -61,12 +59,24 @@ std::optional<std::string_view> XftResourceValue(std::string_view resources,
         if (trimmed.empty() || trimmed.front() == '!' || colon == std::string_view::npos) {
             continue;
         }
-        const int closeness = Closeness(TrimSpace(trimmed.substr(0, colon)), option);
-        if (closeness > 0 && closeness >= bestCloseness) {
-            bestCloseness = closeness;
-            best = TrimSpace(trimmed.substr(colon + 1));
-        }
+        resource(line, TrimSpace(trimmed.substr(0, colon)), TrimSpace(trimmed.substr(colon + 1)));
     }
+}
+
+}  // namespace
+
+std::optional<std::string_view> XftResourceValue(std::string_view resources,
+                                                 std::string_view option) {
+    std::optional<std::string_view> best;
+    int bestCloseness = 0;
+    ForEachResource(resources,
+                    [&](std::string_view, std::string_view name, std::string_view value) {
+                        const int closeness = Closeness(name, option);
+                        if (closeness > 0 && closeness >= bestCloseness) {
+                            bestCloseness = closeness;
+                            best = value;
+                        }
+                    });
     return best;
 }
 
@@ -76,16 +86,7 @@ std::string XftResourceLines(std::string_view resources) {
         "scale",    "dpi",      "render",    "rgba",    "lcdfilter", "antialias",
         "embolden", "autohint", "hintstyle", "hinting", "minspace",  "maxglyphmemory"};
     std::string kept;
-    while (!resources.empty()) {
-        const std::size_t end = resources.find('\n');
-        const std::string_view line = resources.substr(0, end);
-        resources = end == std::string_view::npos ? std::string_view{} : resources.substr(end + 1);
-        const std::string_view trimmed = TrimSpace(line);
-        const std::size_t colon = trimmed.find(':');
-        if (trimmed.empty() || trimmed.front() == '!' || colon == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view name = TrimSpace(trimmed.substr(0, colon));
+    ForEachResource(resources, [&](std::string_view line, std::string_view name, std::string_view) {
         const std::size_t lastBinding = name.find_last_of(".*");
         const std::string_view last =
             lastBinding == std::string_view::npos ? name : name.substr(lastBinding + 1);
@@ -95,7 +96,7 @@ std::string XftResourceLines(std::string_view resources) {
                 break;
             }
         }
-    }
+    });
     return kept;
 }
 
