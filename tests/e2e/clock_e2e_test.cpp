@@ -10,17 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int MsSince(Clock::time_point start) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // The rightmost column of skin 1's black band that holds white text: the
 // time text's right edge.
@@ -40,18 +36,6 @@ int TextRightEdge(const RunningClock& clock) {
 
 std::vector<Pixel> TextBand(const RunningClock& clock) {
     return clock.Capture(14, 32, 110, 29);
-}
-
-bool Same(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) {
-            return false;
-        }
-    }
-    return true;
 }
 
 TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
@@ -19,31 +20,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-int MsSince(SteadyClock::time_point start) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
-}
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-    const auto start = SteadyClock::now();
-    while (!done()) {
-        if (MsSince(start) >= timeoutMs) {
-            return false;
-        }
-        SleepMs(10);
-    }
-    return true;
-}
-
 // The time text's band of skin 1.
 std::vector<Pixel> TextBand(const RunningClock& clock) {
     return clock.Capture(14, 32, 110, 29);
-}
-
-bool Same(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& p, auto& q) {
-               return p.r == q.r && p.g == q.g && p.b == q.b;
-           });
 }
 
 // Whether the time text moves on within `timeoutMs`: the clock still ticks.
@@ -86,8 +65,7 @@ TEST(ClockFaults, TheClockGoesOnWhenTheWindowManagerIsReplacedOrEnds) {
         if (c.way == Way::Replaced) {
             // The successor frames the window anew.
             EXPECT_TRUE(WaitUntil(
-                [&] { return clock.Frame() != oldFrame && clock.Frame() != clock.Main(); },
-                5000));
+                [&] { return clock.Frame() != oldFrame && clock.Frame() != clock.Main(); }, 5000));
             EXPECT_TRUE(successor.Running());
         } else {
             // Without a manager the window is the root's child again.

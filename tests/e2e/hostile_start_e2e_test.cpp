@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
@@ -89,17 +90,9 @@ TEST_F(HostileStartTest, TheClockGoesOnWhenTheUsersLocaleFileTurnsHostile) {
     SleepMs(500);
     EXPECT_TRUE(clock.Process().Running()) << clock.Output();
     // The clock still ticks: the time text changes within a second and a bit.
-    auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) {
-                return false;
-            }
-        }
-        return a.size() == b.size();
-    };
     const std::vector<Pixel> before = clock.Capture(14, 32, 110, 29);
     SleepMs(1100);
-    EXPECT_FALSE(same(before, clock.Capture(14, 32, 110, 29))) << "the time text did not change";
+    EXPECT_FALSE(Same(before, clock.Capture(14, 32, 110, 29))) << "the time text did not change";
     clock.Process().Signal(SIGTERM);
     EXPECT_EQ(clock.Process().Wait(3000), 0) << clock.Output();
 }

@@ -8,34 +8,13 @@
 #include <vector>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-int MsSince(SteadyClock::time_point start) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
-}
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-    const auto start = SteadyClock::now();
-    while (!done()) {
-        if (MsSince(start) >= timeoutMs) {
-            return false;
-        }
-        SleepMs(10);
-    }
-    return true;
-}
-
-bool Same(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& p, auto& q) {
-               return p.r == q.r && p.g == q.g && p.b == q.b;
-           });
-}
 
 // The clock on a Wayland desktop's X: Xwayland under weston's headless
 // backend, whose X window manager frames the window. Without a seat weston
