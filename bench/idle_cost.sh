@@ -32,31 +32,11 @@ if [ ! -x "$teklo" ]; then
     echo "$teklo is missing: build it with cmake --build build --target teklo" >&2
     exit 2
 fi
-for tool in Xvfb openbox xdotool xwininfo xprop import xclock awk; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "$tool is missing (scripts/packages.txt lists its package)" >&2
-        exit 2
-    fi
-done
 
 screen_w=800
 screen_h=700
-work=$(mktemp -d)
-started=()   # every process this script started, stopped by id at the end
-
-cleanup() {
-    local pid
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pid=${started[i]}
-        kill "$pid" 2>/dev/null
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "$0")/x_desktop.sh"
+require_tools Xvfb openbox xdotool xwininfo xprop import xclock awk
 
 fail() {
     echo "idle_cost: $*" >&2
@@ -71,25 +51,7 @@ now_us() {
 }
 
 # --- the virtual X server and the window manager -------------------------
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
-    3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-if ! read -r -t 20 number <"$work/displayfd"; then
-    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-fi
-export DISPLAY=":$number"
-openbox >"$work/openbox.log" 2>&1 &
-started+=($!)
-for ((i = 0; i < 200; i++)); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        break
-    fi
-    sleep 0.05
-done
-if ((i == 200)); then
-    fail "openbox did not start: $(cat "$work/openbox.log")"
-fi
+start_desktop
 # The pointer rests in a corner no window covers.
 xdotool mousemove $((screen_w - 1)) 0
 
@@ -112,15 +74,18 @@ stop() {
     wait "$1" 2>/dev/null
 }
 
-# The viewable main window of a process: teklo's caption starts with dots,
-# xclock's is "xclock".
+# The viewable main window of a process: teklo's client area, inside the
+# window named with its title; xclock's window "xclock".
 window_of() {
-    local name=$1 pid=$2 pattern
+    local name=$1 pid=$2 top
     case $name in
-        teklo) pattern='^ \.\.\.\.' ;;
-        xclock) pattern='^xclock$' ;;
+        teklo)
+            top=$(xdotool search --onlyvisible --pid "$pid" --name '^Teklo Годинник$' \
+                2>/dev/null | head -n 1)
+            [ -n "$top" ] && client_area_of "$top"
+            ;;
+        xclock) xdotool search --onlyvisible --pid "$pid" --name '^xclock$' 2>/dev/null | head -n 1 ;;
     esac
-    xdotool search --onlyvisible --pid "$pid" --name "$pattern" 2>/dev/null | head -n 1
 }
 
 # wait_window NAME PID: prints the window id once it is viewable.

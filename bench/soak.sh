@@ -41,30 +41,11 @@ if [ ! -x "$teklo" ]; then
     echo "$teklo is missing: build it with cmake --build build --target teklo" >&2
     exit 2
 fi
-for tool in Xvfb openbox setxkbmap xdotool xprop xwininfo xrestop import compare awk; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "$tool is missing (scripts/packages.txt lists its package)" >&2
-        exit 2
-    fi
-done
 
 screen_w=800
 screen_h=700
-work=$(mktemp -d)
-started=()   # every process this script started, stopped by id at the end
-
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null
-    done
-    for i in "${started[@]}"; do
-        wait "$i" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "$0")/x_desktop.sh"
+require_tools Xvfb openbox setxkbmap xdotool xprop xwininfo xrestop import compare awk
 
 fail() {
     echo "soak: $*" >&2
@@ -72,21 +53,7 @@ fail() {
 }
 
 # --- the virtual X server, the window manager and the clock ---------------
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
-    3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-if ! read -r -t 20 number <"$work/displayfd"; then
-    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-fi
-export DISPLAY=":$number"
-openbox >"$work/openbox.log" 2>&1 &
-started+=($!)
-for ((i = 0; i < 200; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-((i < 200)) || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_desktop
 sleep 0.3
 # The Ukrainian layout, so that "з" is a key of the keymap: for a key the
 # keymap lacks, xdotool maps a spare key code for a moment, and a clock
@@ -97,7 +64,8 @@ setxkbmap ua || fail "setxkbmap ua failed"
 pid=$!
 started+=("$pid")
 for ((i = 0; i < 400; i++)); do
-    win=$(xdotool search --onlyvisible --pid "$pid" --name '^ \.\.\.\.' 2>/dev/null | head -n 1)
+    top=$(xdotool search --onlyvisible --pid "$pid" --name '^Teklo Годинник$' 2>/dev/null | head -n 1)
+    win=$([ -n "$top" ] && client_area_of "$top")
     [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the clock ended: $(cat "$work/teklo.log")"
     sleep 0.025
@@ -202,7 +170,7 @@ pointer_away() {
 round() {
     local r=$1 k menu geometry mx my downs=() i
     alive
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1
+    xdotool windowactivate --sync "$top" >/dev/null 2>&1
     for k in 2 3 4 5 6 7 8 9 10 1; do
         xdotool key F"$k"
         expect_skin "$k" "F$k"
