@@ -31,7 +31,9 @@ int XEventLoop::TimeoutMs() const {
 
 void XEventLoop::DispatchPending() {
     Display* display = m_display.Get();
-    while (XPending(display) > 0) {
+    // Only the events Xlib holds already: reading the connection is left to
+    // the one read of each wakeup.
+    while (XEventsQueued(display, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         const auto target = m_targets.find(event.xany.window);
@@ -50,6 +52,7 @@ void XEventLoop::RunIdle() {
 
 void XEventLoop::ProcessPending() {
     XSync(m_display.Get(), False);
+    XEventsQueued(m_display.Get(), QueuedAfterReading);
     DispatchPending();
     m_timers.FireDue(NowMs(), m_reporter);
     RunIdle();
@@ -58,51 +61,66 @@ void XEventLoop::ProcessPending() {
 
 void XEventLoop::RunUntil(const std::function<bool()>& done) {
     Display* display = m_display.Get();
+    // The connection is read once a wakeup at most: when poll found it
+    // readable, and by the flush after work that sent requests, since
+    // waiting for a reply or for room to write reads whatever the server
+    // sent meanwhile into the connection's buffer, where poll cannot see it.
+    bool readable = true;
+    unsigned long flushedBefore = 0;  // the first request not yet flushed
     while (!done() && !m_endRequested) {
+        if (readable) {
+            XEventsQueued(display, QueuedAfterReading);
+        }
         DispatchPending();
         if (done() || m_endRequested) {
             break;
         }
         m_timers.FireDue(NowMs(), m_reporter);
-        if (XPending(display) == 0) {
+        if (XEventsQueued(display, QueuedAlready) == 0) {
             RunIdle();
+        }
+        // Flushing also reads what the connection holds.
+        if (XNextRequest(display) != flushedBefore) {
             XFlush(display);
+            flushedBefore = XNextRequest(display);
         }
-        if (done() || XPending(display) > 0) {
+        readable = false;
+        if (done() || XEventsQueued(display, QueuedAlready) > 0) {
             continue;
         }
-        std::array<pollfd, 2 + kMaxWatchedFds> fds{};
-        std::size_t used = 0;
-        fds[used++] = {ConnectionNumber(display), POLLIN, 0};
-        const int signalFd = m_endSignals.Fd();
-        if (signalFd >= 0) {
-            fds[used++] = {signalFd, POLLIN, 0};
+        readable = WaitForWork();
+    }
+}
+
+bool XEventLoop::WaitForWork() {
+    Display* display = m_display.Get();
+    std::array<pollfd, 2 + kMaxWatchedFds> fds{};
+    std::size_t used = 0;
+    fds[used++] = {ConnectionNumber(display), POLLIN, 0};
+    const int signalFd = m_endSignals.Fd();
+    if (signalFd >= 0) {
+        fds[used++] = {signalFd, POLLIN, 0};
+    }
+    for (const WatchedFd& w : m_fds) {
+        fds[used++] = {w.fd, POLLIN, 0};
+    }
+    if (poll(fds.data(), used, TimeoutMs()) <= 0) {
+        return false;
+    }
+    std::size_t at = 1;
+    if (signalFd >= 0) {
+        if ((fds[at].revents & POLLIN) && m_endSignals.Read()) {
+            m_endRequested = true;
         }
-        for (const WatchedFd& w : m_fds) {
-            fds[used++] = {w.fd, POLLIN, 0};
-        }
-        const int ready = poll(fds.data(), used, TimeoutMs());
-        if (ready <= 0) {
-            continue;
-        }
-        std::size_t at = 1;
-        if (signalFd >= 0) {
-            if ((fds[at].revents & POLLIN) && m_endSignals.Read()) {
-                m_endRequested = true;
-            }
-            ++at;
-        }
-        for (std::size_t i = 0; i < m_fds.size(); ++i, ++at) {
-            if (fds[at].revents & POLLIN) {
-                RunHandler(m_fds[i].ready, m_reporter);
-            }
-        }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            // Reads what the server sent; a closed connection ends in the
-            // I/O error handler.
-            XEventsQueued(display, QueuedAfterReading);
+        ++at;
+    }
+    for (std::size_t i = 0; i < m_fds.size(); ++i, ++at) {
+        if (fds[at].revents & POLLIN) {
+            RunHandler(m_fds[i].ready, m_reporter);
         }
     }
+    // A closed connection ends in the I/O error handler at the read.
+    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace teklo::ui::x11

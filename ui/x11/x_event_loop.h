@@ -26,7 +26,8 @@ class XEventTarget {
 
 // The program's one loop: X events, timers, the watched descriptors and the
 // end signals. It waits in poll on the X connection, the end signals and the
-// watched descriptors until the nearest timer is due; every timer due within
+// watched descriptors until the nearest timer is due, and reads the
+// connection only when there can be something to read; every timer due within
 // the same millisecond ticks in that one wakeup (up to 32 of them, the rest
 // at once in the next). When no event waits, the idle work (painting) runs
 // once. Whatever the loop calls, an error it raises goes to the reporter,
@@ -71,7 +72,12 @@ class XEventLoop final : public TimerScheduler {
     // fell on both sides of a millisecond.
     static constexpr std::uint64_t kCoalesceMs = 1;  // milliseconds
 
+    // Handles the events Xlib has queued, without reading the connection.
     void DispatchPending();
+    // Waits in poll for the connection, the end signals, the watched
+    // descriptors or the nearest timer, and runs the watched descriptors'
+    // handlers; true when the connection needs reading.
+    bool WaitForWork();
     void RunIdle();
     int TimeoutMs() const;
 
