@@ -5,11 +5,14 @@
 # then the fuzz targets, built with clang in build/fuzz, run a few seconds
 # each. scripts/run_tests.sh does all three and prints one line per build
 # and ring of tests, or in full what failed. `make bench` builds and runs the
-# benchmarks; `make soak` drives the real clock for SOAK_SECONDS (600 by
-# default) and fails when its X resources, memory or descriptors grow
-# (bench/README.md). `make fuzz` builds the fuzz targets in build/fuzz and
-# runs each for FUZZ_SECONDS (default 60), keeping what they find for the
-# next run.
+# benchmarks; `make idle` measures what the clock costs at rest next to
+# xclock (instructions with its X server under callgrind, X requests,
+# wakeups, allocations, memory, start-up; IDLE_SECONDS per stretch, 60 by
+# default) and prints the goals met and missed; `make soak` drives the real
+# clock for SOAK_SECONDS (600 by default) and fails when its X resources,
+# memory or descriptors grow (bench/README.md). `make fuzz` builds the fuzz
+# targets in build/fuzz and runs each for FUZZ_SECONDS (default 60), keeping
+# what they find for the next run.
 # `make install` installs the program as a desktop program under PREFIX
 # (default /usr/local), below DESTDIR when it is given; `make package` builds
 # the Debian package build/teklo_<version>_<arch>.deb.
@@ -18,8 +21,9 @@ BUILD := build
 JOBS := $(shell nproc)
 PREFIX := /usr/local
 FUZZ_SECONDS := 60
+IDLE_SECONDS := 60
 
-.PHONY: all setup configure build run test bench soak fuzz install package clean
+.PHONY: all setup configure build run test bench idle soak fuzz install package clean
 
 all: build
 
@@ -45,6 +49,10 @@ test: setup
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*_bench; do $$b || exit 1; done
+
+idle: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teklo idle_tools
+	@TEKLO=$(BUILD)/teklo bench/idle_cost.sh $(IDLE_SECONDS)
 
 soak: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target teklo
