@@ -139,31 +139,26 @@ top_of() {
     xwininfo -tree -id "$1" 2>/dev/null | awk '/Parent window id:/ { print $4; exit }'
 }
 
-# first_frame NAME: starts the program alone, polls every 5 ms until its
-# window is viewable and a screenshot of it holds more than one colour, and
-# prints "milliseconds-from-exec polls" for that moment (the end of the
-# screenshot that showed the frame).
+# first_frame NAME: starts the program alone and prints "milliseconds-from-
+# exec reads": x_first_frame finds the program's window by its title and
+# reads it back every millisecond until it holds more than one colour. The
+# same watch serves both programs.
 first_frame() {
-    local name=$1 w colours t0 t polls=0 j
+    local name=$1 title t0 r j
+    case $name in
+        teklo) title='Teklo Годинник' ;;
+        xclock) title=xclock ;;
+    esac
+    rm -f "$work/$name.t0"
     start "$name" "$name"
-    for ((j = 0; j < 4000; j++)); do
-        polls=$((polls + 1))
-        w=$(window_of "$name" "$pid")
-        if [ -n "$w" ]; then
-            colours=$(import -window "$w" -format '%k' info: 2>/dev/null)
-            if [ "${colours:-0}" -gt 1 ] 2>/dev/null; then
-                t=$(now_us)
-                read -r t0 <"$work/$name.t0"
-                stop "$pid"
-                echo "$(((t - t0) / 1000)) $polls"
-                return 0
-            fi
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.005
+    for ((j = 0; j < 1000; j++)); do
+        [ -s "$work/$name.t0" ] && break
+        sleep 0.001
     done
+    read -r t0 <"$work/$name.t0" || return 1
+    r=$("$tools/x_first_frame" "$title" "$t0" 10) || { stop "$pid"; return 1; }
     stop "$pid"
-    return 1
+    echo "$r"
 }
 
 # --- what the clock shows -------------------------------------------------
@@ -713,8 +708,8 @@ BEGIN {
 
     mt = median(ff_t); mx = median(ff_x)
     print "First painted frame, ms from exec (5 starts each, alone)"
-    printf "  %-8s %-28s median %5d   (%.1f polls a start)\n", "teklo", ff_t, mt, polls_t / 5
-    printf "  %-8s %-28s median %5d   (%.1f polls a start)\n", "xclock", ff_x, mx, polls_x / 5
+    printf "  %-8s %-28s median %5d   (%.1f reads a start)\n", "teklo", ff_t, mt, polls_t / 5
+    printf "  %-8s %-28s median %5d   (%.1f reads a start)\n", "xclock", ff_x, mx, polls_x / 5
     printf "  ratio %s\n\n", ratio(mt, mx)
 
     # A stretch of S seconds can hold one tick more than S ticks.
