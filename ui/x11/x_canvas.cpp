@@ -104,6 +104,7 @@ void XCanvas::CopyTo(Drawable window, const TRect& area) {
     XCopyArea(m_display.Get(), m_target, window, m_gc.get(), area.Left, area.Top,
               static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), area.Left,
               area.Top);
+    m_fonts.EndFrame(XftFonts::Clock::now());
 }
 
 void XCanvas::FillRect(const TRect& rect, Rgb color) {

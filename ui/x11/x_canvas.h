@@ -46,7 +46,8 @@ class XCanvas final : public Canvas {
   public:
     XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target);
 
-    // Copies `area` of what was drawn to the same place of `window`.
+    // Copies `area` of what was drawn to the same place of `window`, which
+    // ends the frame for the fonts (see XftFonts::EndFrame).
     void CopyTo(Drawable window, const TRect& area);
 
     void FillRect(const TRect& rect, Rgb color) override;
