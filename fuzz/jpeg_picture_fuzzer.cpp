@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "art/jpeg_decoder.h"
@@ -64,11 +65,12 @@ void CheckFormat(const PixelImage& image, const teklo::art::DecodeSettings& sett
     }
 }
 
-// Draws the picture twice and checks both draws; gives the image.
-const PixelImage& Draw(teklo::art::JpegPicture& picture, const teklo::art::DecodeSettings& settings,
-                       const teklo::art::JpegHeader& header) {
-    const auto first = picture.Decoded();
-    Require(picture.IsDecoded() && picture.DecodeCount() == 1, "the first draw decodes");
+// Draws the picture twice, each draw decoding it as the drawing layer does
+// when it holds no copy, and checks both draws; gives the first image.
+PixelImage Draw(teklo::art::JpegPicture& picture, const teklo::art::DecodeSettings& settings,
+                const teklo::art::JpegHeader& header) {
+    auto first = picture.Decode();
+    Require(picture.DecodeCount() == 1, "the first draw decodes");
     Require(!first.error || IsJpegError(*first.error), "a decode error is a JPEG error");
     const PixelImage& image = first.image;
     CheckPixels(image);
@@ -84,10 +86,14 @@ const PixelImage& Draw(teklo::art::JpegPicture& picture, const teklo::art::Decod
         CheckFormat(image, settings, header, first.error.has_value());
     }
 
-    const auto second = picture.Decoded();
-    Require(&second.image == &image && !second.error && picture.DecodeCount() == 1,
-            "a later draw reuses the first draw's image without its error");
-    return image;
+    const auto second = picture.Decode();
+    Require(!second.error && picture.DecodeCount() == 2,
+            "a second decode keeps quiet about an error the first one reported");
+    Require(second.image.width == image.width && second.image.height == image.height &&
+                second.image.format == image.format && second.image.pixels == image.pixels &&
+                second.image.palette == image.palette,
+            "a second decode gives the first one's image");
+    return std::move(first.image);
 }
 
 }  // namespace
@@ -124,15 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(pictureTrue.Width() == frame.width && pictureTrue.Height() == frame.height &&
                 picturePalette.Width() == frame.width && picturePalette.Height() == frame.height,
             "a loaded picture has the frame header's size");
-    Require(!pictureTrue.IsDecoded() && pictureTrue.DecodeCount() == 0, "loading does not decode");
+    Require(pictureTrue.DecodeCount() == 0, "loading does not decode");
 
     const std::uint64_t pixels = std::uint64_t{static_cast<std::uint32_t>(frame.width)} *
                                  static_cast<std::uint32_t>(frame.height);
     if (pixels > kDrawnPixels && pixels <= teklo::art::kMaxDecodedPixels) {
         return 0;
     }
-    const PixelImage& trueImage = Draw(pictureTrue, trueColor, frame);
-    const PixelImage& paletteImage = Draw(picturePalette, palette, frame);
+    const PixelImage trueImage = Draw(pictureTrue, trueColor, frame);
+    const PixelImage paletteImage = Draw(picturePalette, palette, frame);
     if (frame.components == 1) {
         const bool alike =
             trueImage.pixels == paletteImage.pixels && trueImage.palette == paletteImage.palette;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "art/pixel_image.h"
 #include "face/color.h"
 #include "font.h"
 #include "geometry.h"
@@ -19,11 +20,16 @@ class Canvas {
 
     virtual void FillRect(const TRect& rect, Rgb color) = 0;
 
-    // `image` is the decoded `picture`, copied pixel for pixel and opaque
-    // with its top-left pixel at `topLeft`. The picture's address stays the
-    // same for its whole life and names it for any cache of the surface.
-    virtual void DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
-                             const TRect& clip) = 0;
+    // Draws `picture` copied pixel for pixel and opaque with its top-left
+    // pixel at `topLeft`. The surface keeps its own copy of each picture it
+    // has drawn and asks the picture for its pixels (TPicture::Decode) only
+    // when it has none; the picture's address stays the same for its whole
+    // life and names it for that copy. When the decode this draw asked for
+    // failed, the picture is not drawn this time and the decoder's message
+    // is returned; the copy holds what the failure left, drawn from the
+    // next draw on.
+    virtual std::optional<std::string> DrawPicture(TPicture& picture, TPoint topLeft,
+                                                   const TRect& clip) = 0;
 
     // One run of text without tabs or line breaks; `topLeft` is the top-left
     // corner of its line box. Only the glyphs are drawn.

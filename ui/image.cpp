@@ -30,11 +30,9 @@ void TImage::Paint(Canvas& canvas, const TRect& clip) {
     if (m_picture == nullptr) {
         return;
     }
-    const TPicture::Decoded decoded = m_picture->Image();
-    if (decoded.error) {
-        throw Exception(*decoded.error);
+    if (auto error = canvas.DrawPicture(*m_picture, BoundsRect().TopLeft(), clip)) {
+        throw Exception(*error);
     }
-    canvas.DrawPicture(*m_picture, decoded.image, BoundsRect().TopLeft(), clip);
 }
 
 bool TImage::IsOpaque() const {

@@ -18,15 +18,12 @@ std::unique_ptr<TJpegGraphic> TJpegGraphic::Load(std::span<const std::uint8_t> s
     return std::make_unique<TJpegGraphic>(std::get<art::JpegPicture>(std::move(loaded)), scale);
 }
 
-TPicture::Decoded TJpegGraphic::Image() {
-    auto drawable = m_jpeg.Decoded();
+TPicture::Decoded TJpegGraphic::Decode() {
+    art::JpegDecodeResult decoded = m_jpeg.Decode();
     if (m_scale.IsOne()) {
-        return {drawable.image, std::move(drawable.error)};
+        return {std::move(decoded.image), std::move(decoded.error)};
     }
-    if (!m_scaled) {
-        m_scaled = art::ResizeImage(drawable.image, Width(), Height());
-    }
-    return {*m_scaled, std::move(drawable.error)};
+    return {art::ResizeImage(decoded.image, Width(), Height()), std::move(decoded.error)};
 }
 
 }  // namespace teklo::ui

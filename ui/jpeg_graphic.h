@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 
 #include "art/jpeg_decoder.h"
@@ -13,9 +12,9 @@
 namespace teklo::ui {
 
 // A JPEG picture in a picture control: its size comes from the stream's
-// frame header, its pixels from libjpeg at the first draw. A picture shown
-// at another scale than its own is resampled smoothly once, after that
-// decode.
+// frame header, its pixels from libjpeg whenever the drawing layer asks. A
+// picture shown at another scale than its own is resampled smoothly after
+// each decode; neither the decoded nor the resampled pixels are kept.
 class TJpegGraphic final : public TPicture {
   public:
     explicit TJpegGraphic(art::JpegPicture jpeg, TScale scale = {})
@@ -23,20 +22,21 @@ class TJpegGraphic final : public TPicture {
 
     // Reads the stream's header only; throws Exception with the decoder's
     // message ("JPEG error #N") when it cannot be read or holds no image.
+    // The picture keeps a view of `stream`, which must outlive it (see
+    // art::JpegPicture::Load).
     static std::unique_ptr<TJpegGraphic> Load(std::span<const std::uint8_t> stream,
                                               const art::DecodeSettings& settings,
                                               TScale scale = {});
 
     int Width() const override { return m_scale.Apply(m_jpeg.Width()); }    // pixels
     int Height() const override { return m_scale.Apply(m_jpeg.Height()); }  // pixels
-    Decoded Image() override;
+    Decoded Decode() override;
 
     const art::JpegPicture& Jpeg() const { return m_jpeg; }
 
   private:
     art::JpegPicture m_jpeg;
     TScale m_scale;
-    std::optional<art::PixelImage> m_scaled;  // made at the first draw when the scale is not one
 };
 
 }  // namespace teklo::ui

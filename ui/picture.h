@@ -9,10 +9,12 @@
 namespace teklo::ui {
 
 // A picture as a picture control holds it: its natural size is known from
-// the start, its pixels are made at the first draw and kept. The drawing
-// layer keeps server-side copies keyed by a picture's address, so a picture
-// is held where it cannot move (by unique_ptr) and lives as long as its
-// control.
+// the start, its pixels are made when the drawing layer asks for them, at
+// the picture's first draw. The picture keeps no pixels: the drawing layer
+// keeps its own copy, keyed by the picture's address, and asks again only
+// when it has none (a copy dropped, another screen). A picture is
+// therefore held where it cannot move (by unique_ptr) and lives as long as
+// its control.
 class TPicture {
   public:
     TPicture() = default;
@@ -25,14 +27,14 @@ class TPicture {
     bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
 
     struct Decoded {
-        const art::PixelImage& image;
-        std::optional<std::string> error;  // only from the call whose decode failed
+        art::PixelImage image;
+        std::optional<std::string> error;  // only from the first decode that failed
     };
 
-    // The picture's pixels, decoded by the first call and reused after. A
-    // failed decode is not tried again: that call returns its message, and
-    // every call returns the image as the failure left it.
-    virtual Decoded Image() = 0;
+    // The picture's pixels, made anew at every call and handed over. A
+    // decode that fails gives the image as the failure left it, the same
+    // at every call; its message comes with the first such call only.
+    virtual Decoded Decode() = 0;
 
     // Expires when the picture is destroyed. A cache keyed by the
     // picture's address keeps it beside the entry, so a later picture at

@@ -81,7 +81,7 @@ void Check(const Case& c) {
             continue;
         }
         JpegPicture& picture = std::get<JpegPicture>(loaded);
-        const auto drawn = picture.Decoded();
+        const auto drawn = picture.Decode();
         if (drawn.error) {
             EXPECT_TRUE(c.outcome == Outcome::DecodeFails || c.outcome == Outcome::AnyError)
                 << *drawn.error;
@@ -140,10 +140,12 @@ TEST(JpegCorruptionTest, StreamsCutBeforeEachMarker) {
         Check({name, Cut(s.offset), outcome, code});
     }
     // The stream without EOI still gives the clean picture.
-    auto cut = JpegPicture::Load(Cut(Segment(layout, kMarkerEoi).offset), {});
-    auto whole = JpegPicture::Load(Clean(), {});
-    EXPECT_EQ(std::get<JpegPicture>(cut).Decoded().image.pixels,
-              std::get<JpegPicture>(whole).Decoded().image.pixels);
+    const Bytes cutStream = Cut(Segment(layout, kMarkerEoi).offset);
+    const Bytes wholeStream = Clean();
+    auto cut = JpegPicture::Load(cutStream, {});
+    auto whole = JpegPicture::Load(wholeStream, {});
+    EXPECT_EQ(std::get<JpegPicture>(cut).Decode().image.pixels,
+              std::get<JpegPicture>(whole).Decode().image.pixels);
 }
 
 TEST(JpegCorruptionTest, StreamsCutInsideEachSegmentAndTheScan) {

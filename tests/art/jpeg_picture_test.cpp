@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -50,40 +49,40 @@ TEST(JpegPictureTest, LoadTakesTheSizeFromTheHeaderAndDecodesNothing) {
     JpegPicture picture = Loaded(stream);
     EXPECT_EQ(picture.Width(), 125);
     EXPECT_EQ(picture.Height(), 119);
-    EXPECT_FALSE(picture.IsDecoded());
     EXPECT_EQ(picture.DecodeCount(), 0);
 }
 
-TEST(JpegPictureTest, DecodesOnceAtTheFirstDrawAndReusesTheImage) {
-    Bytes stream = testing::EncodeJpeg({.width = 24, .height = 16}, Checks);
+// The picture keeps no pixels: each decode reads the stream again and gives
+// the same image, handed over to the caller.
+TEST(JpegPictureTest, EveryDecodeReadsTheStreamAgainAndGivesTheSameImage) {
+    const Bytes stream = testing::EncodeJpeg({.width = 24, .height = 16}, Checks);
     JpegPicture picture = Loaded(stream);
-    // The picture keeps its own copy: the caller's buffer may go away.
-    std::fill(stream.begin(), stream.end(), std::uint8_t{0});
-
-    const auto first = picture.Decoded();
+    const JpegDecodeResult first = picture.Decode();
     EXPECT_FALSE(first.error);
     EXPECT_EQ(first.image.width, 24);
     EXPECT_EQ(first.image.height, 16);
     const Rgb blue = first.image.At(1, 1);
     EXPECT_LT(blue.r, 60);
     EXPECT_GT(blue.b, 160);
-    for (int draw = 0; draw < 5; ++draw) {
-        const auto again = picture.Decoded();
-        EXPECT_EQ(&again.image, &first.image);
+    for (int draw = 0; draw < 3; ++draw) {
+        const JpegDecodeResult again = picture.Decode();
         EXPECT_FALSE(again.error);
+        EXPECT_EQ(again.image.pixels, first.image.pixels);
     }
-    EXPECT_TRUE(picture.IsDecoded());
-    EXPECT_EQ(picture.DecodeCount(), 1);
+    EXPECT_EQ(picture.DecodeCount(), 4);
 }
 
-TEST(JpegPictureTest, OnlyDrawnPicturesAreDecoded) {
-    std::vector<JpegPicture> pictures;
+TEST(JpegPictureTest, OnlyPicturesAskedForAreDecoded) {
+    std::vector<Bytes> streams;
     for (int k = 0; k < 4; ++k) {
-        pictures.push_back(Loaded(testing::EncodeJpeg({.width = 8 + k, .height = 8}, Checks)));
+        streams.push_back(testing::EncodeJpeg({.width = 8 + k, .height = 8}, Checks));
     }
-    pictures[2].Decoded();
-    pictures[2].Decoded();
-    pictures[0].Decoded();
+    std::vector<JpegPicture> pictures;
+    for (const Bytes& stream : streams) {
+        pictures.push_back(Loaded(stream));
+    }
+    pictures[2].Decode();
+    pictures[0].Decode();
     std::vector<int> counts;
     for (const JpegPicture& p : pictures) {
         counts.push_back(p.DecodeCount());
@@ -91,7 +90,7 @@ TEST(JpegPictureTest, OnlyDrawnPicturesAreDecoded) {
     EXPECT_EQ(counts, (std::vector<int>{1, 0, 1, 0}));
 }
 
-TEST(JpegPictureTest, AFailedFirstDrawReportsOnceAndIsNotRetried) {
+TEST(JpegPictureTest, AFailedDecodeReportsItsErrorOnceAndGivesTheSameImageAgain) {
     // A progressive stream whose second scan asks for coefficients 64 to 63:
     // the header reads, the decode fails before any row is delivered.
     Bytes stream = testing::EncodeJpeg({.width = 32, .height = 16, .progressive = true}, Checks);
@@ -103,8 +102,9 @@ TEST(JpegPictureTest, AFailedFirstDrawReportsOnceAndIsNotRetried) {
         stream[ss] = 64;
     }
     for (const bool paletteDisplay : {false, true}) {
+        SCOPED_TRACE(paletteDisplay ? "palette display" : "true colour");
         JpegPicture picture = Loaded(stream, {.paletteDisplay = paletteDisplay});
-        const auto first = picture.Decoded();
+        const JpegDecodeResult first = picture.Decode();
         EXPECT_EQ(first.error, JpegError(JERR_BAD_PROGRESSION));
         ASSERT_EQ(first.image.width, 32);
         ASSERT_EQ(first.image.height, 16);
@@ -113,10 +113,13 @@ TEST(JpegPictureTest, AFailedFirstDrawReportsOnceAndIsNotRetried) {
                 ASSERT_EQ(first.image.At(x, y), (Rgb{255, 255, 255})) << x << "," << y;
             }
         }
-        const auto second = picture.Decoded();
-        EXPECT_FALSE(second.error);
-        EXPECT_EQ(&second.image, &first.image);
-        EXPECT_EQ(picture.DecodeCount(), 1);
+        for (int again = 0; again < 2; ++again) {
+            const JpegDecodeResult later = picture.Decode();
+            EXPECT_FALSE(later.error) << "the error was reported a second time";
+            EXPECT_EQ(later.image.pixels, first.image.pixels);
+            EXPECT_EQ(later.image.palette, first.image.palette);
+        }
+        EXPECT_EQ(picture.DecodeCount(), 3);
     }
 }
 
@@ -134,9 +137,13 @@ TEST(JpegPictureTest, AnErrorAfterTheLastRowKeepsTheDecodedRows) {
 
     JpegPicture broken = Loaded(stream);
     JpegPicture good = Loaded(clean);
-    const auto result = broken.Decoded();
+    const JpegDecodeResult result = broken.Decode();
     EXPECT_EQ(result.error, JpegError(JERR_SOF_DUPLICATE));
-    EXPECT_EQ(result.image.pixels, good.Decoded().image.pixels);
+    EXPECT_EQ(result.image.pixels, good.Decode().image.pixels);
+    // Decoded again, it gives the same rows and keeps quiet.
+    const JpegDecodeResult again = broken.Decode();
+    EXPECT_FALSE(again.error);
+    EXPECT_EQ(again.image.pixels, result.image.pixels);
 }
 
 }  // namespace

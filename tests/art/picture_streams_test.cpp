@@ -71,7 +71,7 @@ TEST(PictureStreamsTest, EveryJpegLoadsWithItsSizeAndDecodes) {
             JpegPicture& picture = std::get<JpegPicture>(loaded);
             EXPECT_EQ(picture.Width(), c.width);
             EXPECT_EQ(picture.Height(), c.height);
-            const auto drawn = picture.Decoded();
+            const auto drawn = picture.Decode();
             EXPECT_FALSE(drawn.error) << *drawn.error;
             EXPECT_EQ(drawn.image.width, c.width);
             EXPECT_EQ(drawn.image.height, c.height);

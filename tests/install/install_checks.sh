@@ -177,7 +177,7 @@ Recommends|fonts-liberation2
 FIELDS
     field Maintainer | grep -q '^[^<]\+ <[^@]\+@[^>]\+>$' || fail "Maintainer is '$(field Maintainer)'"
     # Found by dpkg-shlibdeps from the program's libraries.
-    for library in libc6 libx11-6 libxft2 libjpeg62-turbo libxkbcommon0 libxrandr2; do
+    for library in libc6 libx11-6 libxft2 libjpeg62-turbo libxrandr2; do
         field Depends | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
             fail "Depends lacks $library: $(field Depends)"
     done

@@ -142,6 +142,13 @@ TEST_F(FormPaintTest, AFailedFirstDecodeIsReportedAfterPaintingAndDrawnFromThenO
         << "the failed picture was drawn, or the later ones were not";
     EXPECT_EQ(first.Of(CanvasOp::Text).size(), 2u);
 
+    // The surface drew from the copy the failed decode left.
+    first.ops.clear();
+    form.Paint(first, form.ClientRect());
+    EXPECT_EQ(first.Of(CanvasOp::Picture).size(), 2u);
+    EXPECT_EQ(broken->decodeCalls, 1);
+
+    // A surface without a copy decodes it again; the error is not shown again.
     testing::RecordingCanvas second;
     form.Paint(second, form.ClientRect());
     EXPECT_EQ(errors.shown.size(), 1u);

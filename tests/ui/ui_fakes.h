@@ -3,6 +3,7 @@
 // Stand-ins for what the window system provides, with simple rules so
 // tests can state exact pixels.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -70,9 +71,22 @@ class RecordingCanvas final : public Canvas {
     void FillRect(const TRect& rect, Rgb color) override {
         ops.push_back({CanvasOp::Fill, rect, {}, color, nullptr, {}});
     }
-    void DrawPicture(const TPicture& picture, const art::PixelImage&, TPoint topLeft,
-                     const TRect& clip) override {
+    // Like the X surface, keeps a copy of each picture it has drawn and
+    // decodes a picture only at its first draw here.
+    std::optional<std::string> DrawPicture(TPicture& picture, TPoint topLeft,
+                                           const TRect& clip) override {
+        const bool held = std::any_of(m_held.begin(), m_held.end(), [&](const auto& copy) {
+            return copy.first == &picture && !copy.second.expired();
+        });
+        if (!held) {
+            TPicture::Decoded decoded = picture.Decode();
+            m_held.emplace_back(&picture, picture.Lifetime());
+            if (decoded.error) {
+                return decoded.error;
+            }
+        }
         ops.push_back({CanvasOp::Picture, clip, topLeft, {}, &picture, {}});
+        return std::nullopt;
     }
     void DrawText(TPoint topLeft, std::string_view utf8, const TFont&, Rgb color,
                   const TRect& clip) override {
@@ -90,6 +104,9 @@ class RecordingCanvas final : public Canvas {
     }
 
     std::vector<CanvasOp> ops;
+
+  private:
+    std::vector<std::pair<const TPicture*, std::weak_ptr<const void>>> m_held;
 };
 
 // A picture of a given size whose first decode can be made to fail.
@@ -101,7 +118,7 @@ class FakePicture final : public TPicture {
 
     int Width() const override { return m_image.width; }
     int Height() const override { return m_image.height; }
-    Decoded Image() override {
+    Decoded Decode() override {
         ++decodeCalls;
         return {m_image, std::exchange(m_firstError, std::nullopt)};
     }

@@ -3,10 +3,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <array>
 #include <utility>
+
+#include "ui/x11/keysym_character.h"
 
 namespace teklo::ui::x11 {
 
@@ -67,7 +68,7 @@ KeyMeaning ReadKey(Display* display, const XKeyEvent& event) {
     XKeyEvent copy = event;
     char text[16];
     XLookupString(&copy, text, sizeof text, &meaning.keysym, nullptr);
-    meaning.character = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(meaning.keysym));
+    meaning.character = KeysymCharacter(static_cast<std::uint32_t>(meaning.keysym));
 
     // The first group whose first level has a Latin or named meaning, so
     // Ctrl+X stays Ctrl+X under a Cyrillic layout.

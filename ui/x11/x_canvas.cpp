@@ -52,25 +52,31 @@ PixmapHandle NewBackBuffer(XDisplay& display, Drawable like, TSize size) {
                       static_cast<unsigned>(size.Height), static_cast<unsigned>(display.Depth())));
 }
 
-Pixmap PictureCache::PixmapOf(const TPicture& picture, const art::PixelImage& image,
-                              Drawable like) {
+Pixmap PictureCache::PixmapOf(TPicture& picture, Drawable like,
+                              std::optional<std::string>& error) {
     if (const auto found = m_pixmaps.find(&picture);
         found != m_pixmaps.end() && !found->second.picture.expired()) {
         return found->second.pixmap.Get();
     }
-    if (image.width <= 0 || image.height <= 0) {
-        return 0;
-    }
     std::erase_if(m_pixmaps, [](const auto& entry) { return entry.second.picture.expired(); });
-    const Pixmap pixmap = Upload(picture, image, like);
-    // A picture's first draw decodes it and converts it for the server;
-    // the memory of those steps is handed back to the system, so a clock
-    // that runs for weeks keeps only what it holds.
+    PixmapHandle pixmap(m_display.Get(), 0);
+    {
+        TPicture::Decoded decoded = picture.Decode();
+        error = std::move(decoded.error);
+        if (decoded.image.width > 0 && decoded.image.height > 0) {
+            pixmap = Upload(decoded.image, like);
+        }
+    }
+    const Pixmap id = pixmap.Get();
+    m_pixmaps.insert_or_assign(&picture, Copy{picture.Lifetime(), std::move(pixmap)});
+    // The decode and the conversion for the server are done with, and
+    // their memory is handed back to the system, so a clock that runs for
+    // weeks keeps only what it holds.
     malloc_trim(0);
-    return pixmap;
+    return id;
 }
 
-Pixmap PictureCache::Upload(const TPicture& picture, const art::PixelImage& image, Drawable like) {
+PixmapHandle PictureCache::Upload(const art::PixelImage& image, Drawable like) {
     Display* d = m_display.Get();
     PixmapHandle pixmap(d, XCreatePixmap(d, like, static_cast<unsigned>(image.width),
                                          static_cast<unsigned>(image.height),
@@ -82,9 +88,7 @@ Pixmap PictureCache::Upload(const TPicture& picture, const art::PixelImage& imag
                   static_cast<unsigned>(image.height));
         XDestroyImage(server);
     }
-    const Pixmap id = pixmap.Get();
-    m_pixmaps.insert_or_assign(&picture, Copy{picture.Lifetime(), std::move(pixmap)});
-    return id;
+    return pixmap;
 }
 
 XCanvas::XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target)
@@ -100,6 +104,7 @@ void XCanvas::CopyTo(Drawable window, const TRect& area) {
     XCopyArea(m_display.Get(), m_target, window, m_gc.get(), area.Left, area.Top,
               static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), area.Left,
               area.Top);
+    m_fonts.EndFrame(XftFonts::Clock::now());
 }
 
 void XCanvas::FillRect(const TRect& rect, Rgb color) {
@@ -112,21 +117,20 @@ void XCanvas::FillRect(const TRect& rect, Rgb color) {
                    static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()));
 }
 
-void XCanvas::DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
-                          const TRect& clip) {
+std::optional<std::string> XCanvas::DrawPicture(TPicture& picture, TPoint topLeft,
+                                                const TRect& clip) {
+    std::optional<std::string> error;
+    const Pixmap source = m_pictures.PixmapOf(picture, m_target, error);
     const TRect area =
-        TRect::Bounds(topLeft.X, topLeft.Y, image.width, image.height).Intersect(clip);
-    if (area.IsEmpty()) {
-        return;
-    }
-    const Pixmap source = m_pictures.PixmapOf(picture, image, m_target);
-    if (source == 0) {
-        return;
+        TRect::Bounds(topLeft.X, topLeft.Y, picture.Width(), picture.Height()).Intersect(clip);
+    if (error || source == 0 || area.IsEmpty()) {
+        return error;
     }
     XSetClipMask(m_display.Get(), m_gc.get(), None);
     XCopyArea(m_display.Get(), source, m_target, m_gc.get(), area.Left - topLeft.X,
               area.Top - topLeft.Y, static_cast<unsigned>(area.Width()),
               static_cast<unsigned>(area.Height()), area.Left, area.Top);
+    return std::nullopt;
 }
 
 void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,

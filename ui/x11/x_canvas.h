@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "ui/canvas.h"
 #include "ui/x11/x_display.h"
@@ -10,21 +12,28 @@
 
 namespace teklo::ui::x11 {
 
-// The pictures' server-side copies: each picture's pixels are sent once, at
-// its first draw, into a pixmap that every later draw copies from. The
-// copy of a picture that has been destroyed is freed at the next upload.
+// The pictures' server-side copies: each picture is decoded at its first
+// draw and its pixels sent into a pixmap that every later draw copies
+// from; the decoded pixels are dropped once sent. The copy of a picture
+// that has been destroyed is freed at the next upload.
 class PictureCache {
   public:
     explicit PictureCache(XDisplay& display) : m_display(display) {}
 
-    Pixmap PixmapOf(const TPicture& picture, const art::PixelImage& image, Drawable like);
+    // The pixmap of `picture`, decoded and sent first when there is none;
+    // 0 for a picture with no pixels. `error` takes the message of a
+    // decode made here that failed.
+    Pixmap PixmapOf(TPicture& picture, Drawable like, std::optional<std::string>& error);
+
+    // Drops every copy, so the next draw of each picture decodes it again.
+    void Clear() { m_pixmaps.clear(); }
 
   private:
     struct Copy {
         std::weak_ptr<const void> picture;  // expires with the picture
-        PixmapHandle pixmap;
+        PixmapHandle pixmap;                // none for a picture with no pixels
     };
-    Pixmap Upload(const TPicture& picture, const art::PixelImage& image, Drawable like);
+    PixmapHandle Upload(const art::PixelImage& image, Drawable like);
 
     XDisplay& m_display;
     std::map<const TPicture*, Copy> m_pixmaps;
@@ -37,12 +46,13 @@ class XCanvas final : public Canvas {
   public:
     XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target);
 
-    // Copies `area` of what was drawn to the same place of `window`.
+    // Copies `area` of what was drawn to the same place of `window`, which
+    // ends the frame for the fonts (see XftFonts::EndFrame).
     void CopyTo(Drawable window, const TRect& area);
 
     void FillRect(const TRect& rect, Rgb color) override;
-    void DrawPicture(const TPicture& picture, const art::PixelImage& image, TPoint topLeft,
-                     const TRect& clip) override;
+    std::optional<std::string> DrawPicture(TPicture& picture, TPoint topLeft,
+                                           const TRect& clip) override;
     void DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
                   const TRect& clip) override;
 

@@ -1,6 +1,7 @@
 #include "ui/x11/xft_fonts.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <strings.h>
 
 #include "ui/exceptions.h"
@@ -15,10 +16,38 @@ namespace {
 constexpr const char* kFallbackFamilies[] = {"Liberation Sans", "Arimo"};
 constexpr const char* kAnySans = "sans-serif";
 
+// Xft keeps up to 16 closed fonts for a later open by default. The display's
+// options are taken as Xft would answer them (from the X resources, else
+// its own defaults) with that cache switched off. The glyph memory limit
+// of the display stays Xft's own unless a resource names one.
+void SwitchOffClosedFontCache(Display* display, int screen) {
+    FcPattern* defaults = FcPatternCreate();
+    XftDefaultSubstitute(display, screen, defaults);
+    if (XGetDefault(display, "Xft", XFT_MAX_GLYPH_MEMORY) == nullptr) {
+        FcPatternDel(defaults, XFT_MAX_GLYPH_MEMORY);
+    }
+    FcPatternDel(defaults, XFT_MAX_UNREF_FONTS);
+    FcPatternAddInteger(defaults, XFT_MAX_UNREF_FONTS, 0);
+    // Xft takes the pattern over.
+    if (XftDefaultSet(display, defaults) == False) {
+        FcPatternDestroy(defaults);
+    }
+}
+
 }  // namespace
 
+XftFonts::MeasuringScope::MeasuringScope(const XftFonts& fonts) : m_fonts(fonts) {
+    ++m_fonts.m_measuring;
+}
+
+XftFonts::MeasuringScope::~MeasuringScope() {
+    --m_fonts.m_measuring;
+}
+
 XftFonts::XftFonts(XDisplay& display)
-    : m_display(display), m_smallestLine(SmallestReadableLine(display.PixelsPerInch())) {}
+    : m_display(display), m_smallestLine(SmallestReadableLine(display.PixelsPerInch())) {
+    SwitchOffClosedFontCache(display.Get(), display.Screen());
+}
 
 FcPattern* XftFonts::MatchForScreen(FcPattern* pattern) const {
     // On a palette screen glyphs are drawn solid in the colour's own cell
@@ -60,10 +89,10 @@ XftFontHandle XftFonts::OpenAt(const std::string& family, int pixelSize, bool bo
     return XftFontHandle(font, {m_display.Get()});
 }
 
-XftFont* XftFonts::Open(const TFont& font) const {
+XftFonts::OpenFont& XftFonts::OpenEntry(const TFont& font) const {
     const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end()) {
-        return found->second.get();
+        return found->second;
     }
     XftFontHandle opened(nullptr, {m_display.Get()});
     auto tryFamily = [&](const std::string& family) {
@@ -75,7 +104,7 @@ XftFont* XftFonts::Open(const TFont& font) const {
         // A height whose line is shorter than the smallest readable one
         // grows until its line reaches it. The first step goes straight to
         // the size the line's proportion asks for, so only a font or two
-        // more is opened: every font opened stays in Xft's cache.
+        // more is opened on the way, each closed by the next.
         auto line = [&] { return opened->ascent + opened->descent; };
         if (opened && line() < m_smallestLine) {
             int size = std::max(requested + 1, requested * m_smallestLine / std::max(line(), 1));
@@ -93,7 +122,19 @@ XftFont* XftFonts::Open(const TFont& font) const {
     if (!opened) {
         throw Exception("No font available for \"" + font.Name + "\"");
     }
-    return m_fonts.emplace(key, std::move(opened)).first->second.get();
+    return m_fonts.emplace(key, OpenFont{std::move(opened)}).first->second;
+}
+
+void XftFonts::MarkDrawn(OpenFont& font) const {
+    if (m_measuring == 0) {
+        font.usedInFrame = true;
+    }
+}
+
+XftFont* XftFonts::Open(const TFont& font) const {
+    OpenFont& opened = OpenEntry(font);
+    MarkDrawn(opened);
+    return opened.font.get();
 }
 
 XftFont* XftFonts::FaceFor(const TFont& font, char32_t c) const {
@@ -102,15 +143,18 @@ XftFont* XftFonts::FaceFor(const TFont& font, char32_t c) const {
         return primary;
     }
     const auto key = std::make_pair(static_cast<const XftFont*>(primary), c);
-    if (const auto found = m_faceFor.find(key); found != m_faceFor.end()) {
-        return found->second;
+    auto found = m_faceFor.find(key);
+    if (found == m_faceFor.end()) {
+        found = m_faceFor.emplace(key, FindFallback(primary, font, c)).first;
     }
-    XftFont* face = FindFallback(primary, font, c);
-    m_faceFor.emplace(key, face);
-    return face;
+    if (found->second == nullptr) {
+        return primary;
+    }
+    MarkDrawn(*found->second);
+    return found->second->font.get();
 }
 
-XftFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, char32_t c) const {
+XftFonts::OpenFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, char32_t c) const {
     // Any sans-serif face of the font's size and weight that has the
     // character; fontconfig weighs the character set above the family.
     FcPattern* pattern = FcPatternCreate();
@@ -125,7 +169,7 @@ XftFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, char32_t c)
     FcCharSetDestroy(wanted);
     FcPattern* match = MatchForScreen(pattern);
     if (match == nullptr) {
-        return primary;
+        return nullptr;
     }
     FcChar8* file = nullptr;
     int index = 0;
@@ -134,23 +178,63 @@ XftFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, char32_t c)
     const auto key =
         std::make_tuple(std::string(file != nullptr ? reinterpret_cast<const char*>(file) : ""),
                         index, static_cast<int>(pixelSize * 64), font.Bold);
-    if (const auto found = m_fallbacks.find(key); found != m_fallbacks.end()) {
+    auto found = m_fallbacks.find(key);
+    if (found != m_fallbacks.end()) {
         FcPatternDestroy(match);
-        return XftCharExists(m_display.Get(), found->second.get(), static_cast<FcChar32>(c)) !=
-                       False
-                   ? found->second.get()
-                   : primary;
+    } else {
+        // XftFontOpenPattern takes the pattern over, also when it fails.
+        XftFont* opened = XftFontOpenPattern(m_display.Get(), match);
+        if (opened == nullptr) {
+            FcPatternDestroy(match);
+            return nullptr;
+        }
+        found = m_fallbacks
+                    .emplace(key, OpenFont{XftFontHandle(opened, {m_display.Get()})})
+                    .first;
     }
-    // XftFontOpenPattern takes the pattern over, also when it fails.
-    XftFont* opened = XftFontOpenPattern(m_display.Get(), match);
-    if (opened == nullptr) {
-        FcPatternDestroy(match);
-        return primary;
-    }
-    XftFont* face =
-        m_fallbacks.emplace(key, XftFontHandle(opened, {m_display.Get()})).first->second.get();
     // No installed face has it: the font's own box.
-    return XftCharExists(m_display.Get(), face, static_cast<FcChar32>(c)) != False ? face : primary;
+    return XftCharExists(m_display.Get(), found->second.font.get(), static_cast<FcChar32>(c)) !=
+                   False
+               ? &found->second
+               : nullptr;
+}
+
+template <typename Close>
+void XftFonts::CloseFonts(Close&& close) const {
+    auto forget = [&](auto& fonts) {
+        for (auto it = fonts.begin(); it != fonts.end();) {
+            if (!close(it->second)) {
+                ++it;
+                continue;
+            }
+            OpenFont* gone = &it->second;
+            const XftFont* font = gone->font.get();
+            std::erase_if(m_faceFor, [&](const auto& choice) {
+                return choice.first.first == font || choice.second == gone;
+            });
+            it = fonts.erase(it);
+        }
+    };
+    forget(m_fonts);
+    forget(m_fallbacks);
+}
+
+void XftFonts::EndFrame(Clock::time_point now) const {
+    bool closed = false;
+    CloseFonts([&](OpenFont& f) {
+        if (f.usedInFrame) {
+            f.usedInFrame = false;
+            f.lastFrame = now;
+        }
+        const bool stale = now - f.lastFrame > kKeptFor;
+        closed = closed || stale;
+        return stale;
+    });
+    // A closed font's glyph tables are handed back to the system, as the
+    // pictures' decoding memory is after their upload.
+    if (closed) {
+        malloc_trim(0);
+    }
 }
 
 int XftFonts::RunAdvance(XftFont* face, std::string_view utf8) const {
@@ -160,17 +244,75 @@ int XftFonts::RunAdvance(XftFont* face, std::string_view utf8) const {
     return extents.xOff;
 }
 
+XftFonts::Measures& XftFonts::MeasuresOf(const TFont& font) const {
+    const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
+    if (const auto found = m_measures.find(key); found != m_measures.end()) {
+        return found->second;
+    }
+    const XftFont* f = OpenEntry(font).font.get();
+    return m_measures.emplace(key, Measures{f->ascent + f->descent, {}}).first->second;
+}
+
+std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_view run) {
+    int advance = 0;
+    bool known = true;
+    ForEachCodePoint(run, [&](std::optional<char32_t> c, std::string_view) {
+        if (!known) {
+            return;
+        }
+        const auto found = c ? std::lower_bound(measures.advances.begin(), measures.advances.end(),
+                                                std::make_pair(*c, 0),
+                                                [](const auto& a, const auto& b) {
+                                                    return a.first < b.first;
+                                                })
+                             : measures.advances.end();
+        if (found == measures.advances.end() || found->first != *c) {
+            known = false;
+            return;
+        }
+        advance += found->second;
+    });
+    return known ? std::optional<int>(advance) : std::nullopt;
+}
+
 int XftFonts::Advance(const TFont& font, std::string_view run) const {
+    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
+        found != m_measures.end()) {
+        if (const std::optional<int> known = KnownAdvance(found->second, run)) {
+            return *known;
+        }
+    }
+    // Measured run by run in the faces that draw it; a face's advance for a
+    // run is the sum of its characters' advances, so each character's is
+    // kept for the next time.
+    const MeasuringScope measuring(*this);
+    Measures& measures = MeasuresOf(font);
     int advance = 0;
     ForEachFaceRun(font, run, [&](XftFont* face, std::string_view part) {
         advance += RunAdvance(face, part);
+        ForEachCodePoint(part, [&](std::optional<char32_t> c, std::string_view bytes) {
+            if (!c) {
+                return;
+            }
+            auto& known = measures.advances;
+            const auto at = std::lower_bound(
+                known.begin(), known.end(), std::make_pair(*c, 0),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (at == known.end() || at->first != *c) {
+                known.insert(at, {*c, RunAdvance(face, bytes)});
+            }
+        });
     });
     return advance;
 }
 
 int XftFonts::LineHeight(const TFont& font) const {
-    const XftFont* f = Open(font);
-    return f->ascent + f->descent;
+    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
+        found != m_measures.end()) {
+        return found->second.line;
+    }
+    const MeasuringScope measuring(*this);
+    return MeasuresOf(font).line;
 }
 
 int XftFonts::AverageCharWidth(const TFont& font) const {
