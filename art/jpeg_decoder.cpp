@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared before it.
+#include "art/jpeg_library.h"
+
 #include <jerror.h>
-#include <jpeglib.h>
 
 namespace teklo::art {
 namespace {
@@ -33,13 +33,13 @@ void DropOutput(j_common_ptr) {}
 // jpeg_create_decompress, so destroying it is safe at every stage.
 class Decompressor {
   public:
-    Decompressor() {
-        info.err = jpeg_std_error(&sink.manager);
+    explicit Decompressor(const JpegApi& library) : api(library) {
+        info.err = api.StdError(&sink.manager);
         sink.manager.error_exit = LeaveLibjpeg;
         sink.manager.emit_message = DropMessage;
         sink.manager.output_message = DropOutput;
     }
-    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    ~Decompressor() { api.DestroyDecompress(&info); }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
@@ -49,6 +49,7 @@ class Decompressor {
         return text;
     }
 
+    const JpegApi& api;
     jpeg_decompress_struct info{};
     ErrorSink sink{};
 };
@@ -61,9 +62,9 @@ bool OpenStream(Decompressor* d, const std::uint8_t* data, std::size_t size) {
     if (setjmp(d->sink.jump)) {
         return false;
     }
-    jpeg_create_decompress(&d->info);
-    jpeg_mem_src(&d->info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&d->info, TRUE);
+    d->api.CreateDecompress(&d->info, JPEG_LIB_VERSION, sizeof d->info);
+    d->api.MemSrc(&d->info, data, static_cast<unsigned long>(size));
+    d->api.ReadHeader(&d->info, TRUE);
     return true;
 }
 
@@ -78,7 +79,7 @@ bool StartDecompress(Decompressor* d, int components) {
     if (std::uint64_t{info->image_width} * info->image_height > kMaxDecodedPixels) {
         ERREXIT1(info, JERR_IMAGE_TOO_BIG, 4096);
     }
-    jpeg_start_decompress(info);
+    d->api.StartDecompress(info);
     if (info->output_components != components) {
         ERREXIT(info, JERR_CONVERSION_NOTIMPL);
     }
@@ -128,7 +129,7 @@ bool ReadRows(Decompressor* d, std::uint8_t* out, std::size_t stride, JSAMPLE* s
     while (info->output_scanline < info->output_height) {
         std::uint8_t* row = out + std::size_t{info->output_scanline} * stride;
         JSAMPROW target = info->output_components == 1 ? row : scratch;
-        if (jpeg_read_scanlines(info, &target, 1) != 1) {
+        if (d->api.ReadScanlines(info, &target, 1) != 1) {
             // A suspending source never happens with a memory source; stop
             // rather than spin if it ever does.
             ERREXIT(info, JERR_INPUT_EMPTY);
@@ -144,7 +145,7 @@ bool FinishDecompress(Decompressor* d) {
     if (setjmp(d->sink.jump)) {
         return false;
     }
-    jpeg_finish_decompress(&d->info);
+    d->api.FinishDecompress(&d->info);
     return true;
 }
 
@@ -187,7 +188,11 @@ DecodeSettings SettingsForDisplay(int depth, PixelFormat trueColorFormat) {
 }
 
 std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_t> stream) {
-    Decompressor d;
+    const auto library = LoadJpegLibrary();
+    if (const auto* error = std::get_if<std::string>(&library)) {
+        return *error;
+    }
+    Decompressor d(*std::get<const JpegApi*>(library));
     if (!OpenStream(&d, stream.data(), stream.size())) {
         return d.Error();
     }
@@ -197,7 +202,12 @@ std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_
 
 JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSettings& settings) {
     JpegDecodeResult result;
-    Decompressor d;
+    const auto library = LoadJpegLibrary();
+    if (const auto* error = std::get_if<std::string>(&library)) {
+        result.error = *error;
+        return result;
+    }
+    Decompressor d(*std::get<const JpegApi*>(library));
     if (!OpenStream(&d, stream.data(), stream.size())) {
         result.error = d.Error();
         return result;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "art/jpeg_library.h"
+
 namespace teklo::art {
 
 std::variant<JpegPicture, std::string> JpegPicture::Load(std::span<const std::uint8_t> stream,
@@ -20,6 +22,9 @@ JpegPicture::JpegPicture(std::span<const std::uint8_t> stream, JpegHeader header
 JpegDecodeResult JpegPicture::Decode() {
     ++m_decodeCount;
     JpegDecodeResult result = DecodeJpeg(m_stream, m_settings);
+    // Its pixels go to the screen's copy next; the decoder is not needed
+    // until a picture is decoded again.
+    ReleaseJpegLibrary();
     if (result.error) {
         if (m_errorReported) {
             result.error.reset();

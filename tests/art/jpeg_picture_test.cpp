@@ -10,6 +10,7 @@
 
 #include <jerror.h>
 
+#include "art/jpeg_library.h"
 #include "art/jpeg_markers.h"
 #include "tests/art/jpeg_fixture.h"
 
@@ -68,8 +69,24 @@ TEST(JpegPictureTest, EveryDecodeReadsTheStreamAgainAndGivesTheSameImage) {
         const JpegDecodeResult again = picture.Decode();
         EXPECT_FALSE(again.error);
         EXPECT_EQ(again.image.pixels, first.image.pixels);
+        EXPECT_FALSE(JpegLibraryLoaded()) << "the decoder is let go after each decode";
     }
     EXPECT_EQ(picture.DecodeCount(), 4);
+}
+
+// Reading headers loads the decoder once and keeps it for the pictures
+// read after; the first decode lets it go.
+TEST(JpegPictureTest, HeadersShareOneLoadOfTheDecoderUntilADecode) {
+    const Bytes stream = testing::EncodeJpeg({.width = 8, .height = 8}, Checks);
+    ReleaseJpegLibrary();
+    JpegPicture first = Loaded(stream);
+    ASSERT_TRUE(JpegLibraryLoaded());
+    const auto loaded = LoadJpegLibrary();
+    JpegPicture second = Loaded(stream);
+    EXPECT_EQ(std::get<const JpegApi*>(LoadJpegLibrary()), std::get<const JpegApi*>(loaded));
+    EXPECT_FALSE(second.Decode().error);
+    EXPECT_FALSE(JpegLibraryLoaded());
+    EXPECT_FALSE(first.Decode().error) << "a later decode loads it again";
 }
 
 TEST(JpegPictureTest, OnlyPicturesAskedForAreDecoded) {

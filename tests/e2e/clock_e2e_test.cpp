@@ -38,6 +38,28 @@ std::vector<Pixel> TextBand(const RunningClock& clock) {
     return clock.Capture(14, 32, 110, 29);
 }
 
+// Whether the process has a file whose path holds `part` mapped.
+bool MapsFile(pid_t pid, const std::string& part) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ClockWindow, KeepsNoJpegDecoderMappedOnceItsPicturesAreDrawn) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    // The first frame decoded the skin and the close picture; both are on
+    // the server now.
+    EXPECT_TRUE(WaitUntil([&] { return !MapsFile(clock.Process().Pid(), "libjpeg"); }, 2000))
+        << "libjpeg is still mapped";
+    EXPECT_NE(TextRightEdge(clock), -1) << "the skin is drawn";
+}
+
 TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();

@@ -176,7 +176,8 @@ Section|x11
 Recommends|fonts-liberation2
 FIELDS
     field Maintainer | grep -q '^[^<]\+ <[^@]\+@[^>]\+>$' || fail "Maintainer is '$(field Maintainer)'"
-    # Found by dpkg-shlibdeps from the program's libraries.
+    # Found by dpkg-shlibdeps from the program's libraries, and named for
+    # the libraries it loads only when it needs them.
     for library in libc6 libx11-6 libxft2 libjpeg62-turbo libxrandr2; do
         field Depends | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
             fail "Depends lacks $library: $(field Depends)"
