@@ -50,13 +50,16 @@ bool MapsFile(pid_t pid, const std::string& part) {
     return false;
 }
 
-TEST(ClockWindow, KeepsNoJpegDecoderMappedOnceItsPicturesAreDrawn) {
+// Libraries the clock needs only now and then are not kept mapped: the
+// JPEG decoder once the pictures are on the server, XRandR until a popup
+// is placed.
+TEST(ClockWindow, KeepsNoLibraryMappedThatItDoesNotUseNow) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    // The first frame decoded the skin and the close picture; both are on
-    // the server now.
-    EXPECT_TRUE(WaitUntil([&] { return !MapsFile(clock.Process().Pid(), "libjpeg"); }, 2000))
-        << "libjpeg is still mapped";
+    const pid_t pid = clock.Process().Pid();
+    EXPECT_TRUE(WaitUntil([&] { return !MapsFile(pid, "libjpeg"); }, 2000))
+        << "libjpeg is still mapped after the first frame";
+    EXPECT_FALSE(MapsFile(pid, "libXrandr")) << "no popup was placed";
     EXPECT_NE(TextRightEdge(clock), -1) << "the skin is drawn";
 }
 

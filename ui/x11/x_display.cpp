@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/exceptions.h"
+#include "ui/linux/shared_library.h"
 #include "ui/x11/xft_resources.h"
 
 namespace teklo::ui::x11 {
@@ -176,15 +177,41 @@ unsigned long XDisplay::NearestCell(Rgb color) {
     return best;
 }
 
+// The XRandR functions that find the monitors.
+struct XDisplay::Randr {
+    sys::SharedLibrary library;
+    Bool (*QueryExtension)(Display*, int*, int*) = nullptr;
+    XRRMonitorInfo* (*GetMonitors)(Display*, Window, Bool, int*) = nullptr;
+    void (*FreeMonitors)(XRRMonitorInfo*) = nullptr;
+};
+
+const XDisplay::Randr* XDisplay::LoadRandr() const {
+    if (!m_randrTried) {
+        m_randrTried = true;
+        if (auto library = sys::SharedLibrary::Open("libXrandr.so.2")) {
+            auto randr = std::make_unique<Randr>(Randr{std::move(*library)});
+            if (randr->library.Find("XRRQueryExtension", randr->QueryExtension) &&
+                randr->library.Find("XRRGetMonitors", randr->GetMonitors) &&
+                randr->library.Find("XRRFreeMonitors", randr->FreeMonitors)) {
+                m_randr = std::move(randr);
+            }
+        }
+    }
+    return m_randr.get();
+}
+
+XDisplay::~XDisplay() = default;
+
 TRect XDisplay::MonitorAt(TPoint point) const {
     const TRect screen{0, 0, DisplayWidth(Get(), m_screen), DisplayHeight(Get(), m_screen)};
+    const Randr* randr = LoadRandr();
     int eventBase = 0;
     int errorBase = 0;
-    if (!XRRQueryExtension(Get(), &eventBase, &errorBase)) {
+    if (randr == nullptr || !randr->QueryExtension(Get(), &eventBase, &errorBase)) {
         return screen;
     }
     int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(Get(), Root(), True, &count);
+    XRRMonitorInfo* monitors = randr->GetMonitors(Get(), Root(), True, &count);
     if (monitors == nullptr) {
         return screen;
     }
@@ -197,7 +224,7 @@ TRect XDisplay::MonitorAt(TPoint point) const {
             break;
         }
     }
-    XRRFreeMonitors(monitors);
+    randr->FreeMonitors(monitors);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class XDisplay {
   public:
     // Opens the display named by DISPLAY; throws Exception when there is none.
     XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
 
     Display* Get() const { return m_display.get(); }
     int Screen() const { return m_screen; }
@@ -50,6 +54,8 @@ class XDisplay {
 
     // The bounds of the monitor that holds `point` (screen pixels), from
     // XRandR; the whole screen when XRandR is missing or no monitor holds it.
+    // Only popups ask, so the library is loaded at the first question and
+    // kept with the connection, which holds its hooks from then on.
     TRect MonitorAt(TPoint point) const;
 
   private:
@@ -59,7 +65,13 @@ class XDisplay {
     unsigned long TrueColorPixel(Rgb color) const;
     unsigned long NearestCell(Rgb color);
 
-    // Destroyed after the connection, which keeps a pointer to it to the end.
+    struct Randr;
+    const Randr* LoadRandr() const;
+
+    // Destroyed after the connection, which keeps pointers into them to the
+    // end.
+    mutable std::unique_ptr<Randr> m_randr;
+    mutable bool m_randrTried = false;
     XrmDatabaseHandle m_xftResources;
     DisplayHandle m_display;
     int m_screen = 0;
