@@ -11,16 +11,20 @@
 #     sets, GCs, cursors, other resources, and pixmap bytes;
 #   - VmRSS and RssAnon from /proc/PID/status;
 #   - the open file descriptors in /proc/PID/fd.
-# It prints one row per round, then each figure's growth from the end of
-# the first round (which shows every skin and opens every window kind once)
-# to the end of the last, per hour and extrapolated to 30 days.
+# It prints one row per round, then each figure's growth from the peak of
+# the first half of the rounds (the first round shows every skin and opens
+# every window kind once) to the peak of the second half, per hour and
+# extrapolated to 30 days. Peaks, because the clock closes fonts and their
+# glyph sets while they are not drawn and opens them again when they are:
+# a figure that goes up and down between rounds has the same peak in both
+# halves, and one that leaks has a higher peak in the second.
 #
 #   bench/soak.sh                   SOAK_SECONDS (default 600) of rounds
 #   SOAK_SECONDS=60 bench/soak.sh   a shorter run
 #   TEKLO=path/to/teklo             the program (default build/teklo)
 #
-# Exit code: 0 when nothing grew after the first round; 1 when something
-# did (any X resource count, the pixmap bytes or the descriptors by one or
+# Exit code: 0 when nothing grew from the first half to the second; 1 when
+# something did (any X resource count, the pixmap bytes or the descriptors by one or
 # more, VmRSS or RssAnon by more than SOAK_RSS_TOLERANCE_KIB, default 64 KiB
 # or 16 pages, the noise of pages touched late); 2 when it could not
 # measure (a missing tool, no X server, the clock ended, a menu or tooltip
@@ -255,12 +259,17 @@ awk -v tol="$tolerance" -v rounds="$r" '
     { for (i = 1; i <= NF; i++) v[NR, i] = $i }
     END {
         split("round s windows pixmaps pictures glyph-sets GCs cursors other pixmap-bytes VmRSS-KiB RssAnon-KiB fds", name, " ")
-        span = v[NR, 2] - v[1, 2]
-        printf "Growth from the end of round 1 to the end of round %d (%d s later)\n", rounds, span
-        printf "  %-13s %10s %10s %8s %12s %16s\n", "", "round 1", "last", "growth", "per hour", "per 30 days"
+        half = int((NR + 1) / 2)
+        span = v[NR, 2] - v[half, 2]
+        printf "Growth from the peak of rounds 1-%d to the peak of rounds %d-%d (%d s later)\n", half, half + 1, NR, span
+        printf "  %-13s %10s %10s %8s %12s %16s\n", "", "first", "second", "growth", "per hour", "per 30 days"
         grew = 0
         for (i = 3; i <= 15 && (i in name); i++) {
-            first = v[1, i]; last = v[NR, i]; d = last - first
+            first = v[1, i]
+            for (k = 2; k <= half; k++) if (v[k, i] > first) first = v[k, i]
+            last = v[half + 1, i]
+            for (k = half + 2; k <= NR; k++) if (v[k, i] > last) last = v[k, i]
+            d = last - first
             ph = span > 0 ? d * 3600 / span : 0
             limit = (name[i] ~ /^(VmRSS|RssAnon)/) ? tol : 0
             mark = d > limit ? "  GREW" : ""
@@ -268,6 +277,6 @@ awk -v tol="$tolerance" -v rounds="$r" '
             printf "  %-13s %10d %10d %8d %12.1f %16.0f%s\n", name[i], first, last, d, ph, ph * 720, mark
         }
         printf "\nTolerance: VmRSS and RssAnon may grow by %d KiB (late-touched pages); every other figure by 0.\n", tol
-        print grew ? "Result: something grew after the first round." : "Result: nothing grew after the first round."
+        print grew ? "Result: something grew from the first half to the second." : "Result: nothing grew from the first half to the second."
         exit grew
     }' "$work/table"
