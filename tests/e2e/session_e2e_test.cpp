@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/session_manager.h"
@@ -47,6 +50,21 @@ long CpuTicks(pid_t pid) {
         values.push_back(field);
     }
     return values.size() > 12 ? std::stol(values[11]) + std::stol(values[12]) : -1;
+}
+
+// Which of the session libraries (libICE, libSM and libuuid, which libSM
+// needs) the process has mapped now, by their names without ".so".
+std::set<std::string> MappedSessionLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> mapped;
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* library : {"libICE", "libSM", "libuuid"}) {
+            if (line.find("/" + std::string(library) + ".so") != std::string::npos) {
+                mapped.insert(library);
+            }
+        }
+    }
+    return mapped;
 }
 
 bool Viewable(const RunningClock& clock) {
@@ -279,6 +297,89 @@ TEST_F(SessionEnd, ALostXServerStillEndsWithOne) {
     EXPECT_NE(clock.Output().find("teklo: the connection to the X server was lost"),
               std::string::npos)
         << clock.Output();
+}
+
+// The session libraries take memory only while the clock is in a session:
+// they are loaded for the attempt to join one and unloaded when it fails
+// or the session ends.
+TEST_F(SessionEnd, TheSessionLibrariesAreMappedOnlyInASession) {
+    const std::set<std::string> none;
+    const std::set<std::string> all{"libICE", "libSM", "libuuid"};
+    struct Case {
+        const char* what;
+        bool manager;         // SESSION_MANAGER names the test's manager
+        const char* address;  // otherwise SESSION_MANAGER's value; unset when null
+        bool vanish;          // the manager goes away after the clock registered
+        std::set<std::string> mapped;
+    };
+    const Case cases[] = {
+        {"without SESSION_MANAGER", false, nullptr, false, none},
+        {"with SESSION_MANAGER empty", false, "", false, none},
+        {"with a session manager out of reach", false, "nowhere", false, none},
+        {"in a session", true, nullptr, false, all},
+        {"after the session manager went away", true, nullptr, true, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<SessionManager> manager;
+        std::vector<std::string> env = ClockEnv("");
+        if (c.manager) {
+            manager.emplace();
+            env = ClockEnv(manager->Address());
+        } else if (c.address != nullptr) {
+            env.push_back(std::string("SESSION_MANAGER=") + c.address);
+        }
+        RunningClock clock(env);
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        if (manager) {
+            ASSERT_TRUE(manager->WaitFor(Announced, kPromptMs)) << clock.Output();
+        }
+        if (c.vanish) {
+            manager->Vanish();
+        }
+        const pid_t pid = clock.Process().Pid();
+        WaitUntil([&] { return MappedSessionLibraries(pid) == c.mapped; }, kPromptMs);
+        EXPECT_EQ(MappedSessionLibraries(pid), c.mapped);
+        EXPECT_TRUE(clock.Process().Running());
+        clock.Process().Signal(SIGTERM);
+        EXPECT_EQ(clock.Process().Wait(kPromptMs), 0) << clock.Output();
+    }
+}
+
+// Session libraries that cannot be used leave the clock out of the session,
+// as a manager out of reach does: one line says which library failed, the
+// clock runs on with nothing of them mapped, and the manager, there all
+// along, never hears from it.
+TEST_F(SessionEnd, SessionLibrariesThatCannotBeUsedLeaveTheClockRunning) {
+    struct Case {
+        const char* what;
+        const char* folder;   // put first in LD_LIBRARY_PATH
+        const char* library;  // the one the message names
+    };
+    const Case cases[] = {
+        {"a libICE without libICE's functions", TEKLO_STAND_IN_ICE_WITHOUT_FUNCTIONS,
+         "libICE.so.6"},
+        {"a libSM that cannot be loaded", TEKLO_STAND_IN_UNLOADABLE_SM, "libSM.so.6"},
+    };
+    SessionManager manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> env = ClockEnv(manager.Address());
+        env.push_back(std::string("LD_LIBRARY_PATH=") + c.folder);
+        RunningClock clock(env);
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        SleepMs(200);
+        EXPECT_TRUE(clock.Process().Running());
+        EXPECT_TRUE(Viewable(clock));
+        EXPECT_EQ(MappedSessionLibraries(clock.Process().Pid()), std::set<std::string>{});
+        clock.Process().Signal(SIGTERM);
+        EXPECT_EQ(clock.Process().Wait(kPromptMs), 0);
+        const std::string output = clock.Output();
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_EQ(output.rfind("teklo: ", 0), 0u) << output;
+        EXPECT_NE(output.find(c.library), std::string::npos) << output;
+    }
+    EXPECT_TRUE(manager.Clients().empty());
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 # Each installs the build into a fresh temporary DESTDIR under the prefix
 # /usr, as the Debian package does, and checks one thing: the file list, the
 # desktop entry, the AppStream data, the manual page, the command line, the
-# Debian package, or the program started from its desktop entry's Exec line.
+# Debian package, the libraries the program loads only when it needs them,
+# or the program started from its desktop entry's Exec line.
 # Nothing is installed outside the temporary folder. Exits non-zero with a
 # message on the first fault.
 set -u
@@ -37,6 +38,15 @@ share=$root/usr/share
 entry=$share/applications/teklo.desktop
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$work/install.log")"
+
+# The libraries the program loads with dlopen only when it needs them, one
+# "Debian package|library file" a line: teklo's package depends on each
+# package, each package is the one that holds its file, and the program
+# does not load the file at start.
+loaded_libraries='libsm6|libSM.so.6
+libice6|libICE.so.6
+libjpeg62-turbo|libjpeg.so.62
+libxrandr2|libXrandr.so.2'
 
 # Every file the install puts in place, relative to the prefix.
 expected_files() {
@@ -178,10 +188,19 @@ FIELDS
     field Maintainer | grep -q '^[^<]\+ <[^@]\+@[^>]\+>$' || fail "Maintainer is '$(field Maintainer)'"
     # Found by dpkg-shlibdeps from the program's libraries, and named for
     # the libraries it loads only when it needs them.
-    for library in libc6 libx11-6 libxft2 libjpeg62-turbo libxrandr2; do
+    for library in libc6 libx11-6 libxft2; do
         field Depends | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
             fail "Depends lacks $library: $(field Depends)"
     done
+    # Named by the build, as dpkg-shlibdeps cannot see them.
+    while IFS='|' read -r package file; do
+        field Depends | tr ',' '\n' | grep -q "^ *$package\( \|$\)" ||
+            fail "Depends lacks $package, for $file: $(field Depends)"
+        holder=$(dpkg -S "*/$file" 2>/dev/null | cut -d: -f1 | sort -u)
+        [ "$holder" = "$package" ] || fail "$file comes from '$holder', not from $package"
+    done <<LIST
+$loaded_libraries
+LIST
     lines=$(field Description | wc -l)
     [ "$lines" -ge 3 ] || fail "the description has $lines lines"
     dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' |
@@ -194,6 +213,23 @@ FIELDS
     if grep -E '^(E|W):' "$work/lintian" >/dev/null; then
         fail "lintian: $(cat "$work/lintian")"
     fi
+}
+
+# The libraries loaded only when needed are not linked into the program, nor
+# brought in by a library it links: they take no memory where the program
+# does not use them.
+check_loaded_libraries() {
+    program=$root/usr/bin/teklo
+    readelf -d "$program" >"$work/dynamic" 2>&1 || fail "readelf: $(cat "$work/dynamic")"
+    grep -q '(NEEDED)' "$work/dynamic" ||
+        fail "readelf shows no NEEDED entries: $(cat "$work/dynamic")"
+    ldd "$program" >"$work/ldd" 2>&1 || fail "ldd: $(cat "$work/ldd")"
+    while IFS='|' read -r package file; do
+        ! grep -qF "[$file]" "$work/dynamic" || fail "the program links $file (NEEDED)"
+        ! grep -qF "$file" "$work/ldd" || fail "$file is loaded at start: $(cat "$work/ldd")"
+    done <<LIST
+$loaded_libraries
+LIST
 }
 
 # Starts the installed program as a menu would, by its entry's Exec line,
@@ -239,6 +275,7 @@ case $check in
     ManualPage) check_manual_page ;;
     CommandLine) check_command_line ;;
     Package) check_package ;;
+    LoadedLibraries) check_loaded_libraries ;;
     StartFromEntry) check_start_from_entry ;;
     *) fail "unknown check $check" ;;
 esac

@@ -8,12 +8,16 @@ std::optional<SharedLibrary> SharedLibrary::Open(const char* name, std::string* 
     void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         if (error != nullptr) {
-            const char* why = dlerror();
-            *error = why != nullptr ? why : name;
+            *error = LoaderMessage();
         }
         return std::nullopt;
     }
     return SharedLibrary(handle);
+}
+
+std::string SharedLibrary::LoaderMessage() {
+    const char* message = dlerror();
+    return message != nullptr ? message : "the loader gives no reason";
 }
 
 void SharedLibrary::Closer::operator()(void* handle) const {

@@ -23,6 +23,9 @@ class SharedLibrary {
         return function != nullptr;
     }
 
+    // What the loader said of the last open or lookup that failed.
+    static std::string LoaderMessage();
+
   private:
     struct Closer {
         void operator()(void* handle) const;

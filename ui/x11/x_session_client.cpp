@@ -1,6 +1,5 @@
 #include "ui/x11/x_session_client.h"
 
-#include <X11/ICE/ICElib.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -10,10 +9,15 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/x11/session_library.h"
 #include "ui/x11/x_event_loop.h"
 
 namespace teklo::ui::x11 {
@@ -86,6 +90,25 @@ class StderrSilenced {
     int m_saved;
 };
 
+// The connection to the manager that SESSION_MANAGER names, with the
+// callbacks given; null, with the reason in `error`, when it cannot be made.
+// Within it libSM registers its protocol with libICE, which keeps that record
+// until the process ends and has no call to free it. Once libICE is unloaded
+// LeakSanitizer reports the record, and names no function of the unloaded
+// libraries, so tests/lsan.supp names this one.
+SmcConn OpenSessionConnection(const SessionFunctions& sm, SmPointer context,
+                              SmcCallbacks& callbacks, std::array<char, 256>& error) {
+    constexpr unsigned long kMask = SmcSaveYourselfProcMask | SmcDieProcMask |
+                                    SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask;
+    char* clientId = nullptr;
+    const StderrSilenced quiet;
+    SmcConn connection =
+        sm.SmcOpenConnection(nullptr, context, SmProtoMajor, SmProtoMinor, kMask, &callbacks,
+                             nullptr, &clientId, static_cast<int>(error.size()), error.data());
+    std::free(clientId);
+    return connection;
+}
+
 // One property as the session manager keeps it.
 struct Property {
     std::string name;
@@ -93,7 +116,8 @@ struct Property {
     std::vector<std::string> values;
 };
 
-void SetProperties(SmcConn connection, std::vector<Property>& properties) {
+void SetProperties(const SessionFunctions& sm, SmcConn connection,
+                   std::vector<Property>& properties) {
     std::vector<std::vector<SmPropValue>> values(properties.size());
     std::vector<SmProp> props(properties.size());
     std::vector<SmProp*> list;
@@ -105,21 +129,20 @@ void SetProperties(SmcConn connection, std::vector<Property>& properties) {
                     static_cast<int>(values[i].size()), values[i].data()};
         list.push_back(&props[i]);
     }
-    SmcSetProperties(connection, static_cast<int>(list.size()), list.data());
+    sm.SmcSetProperties(connection, static_cast<int>(list.size()), list.data());
 }
-
-}  // namespace
 
 // libICE's and libSM's default handlers exit the program on a broken
 // connection; these only mark it broken. A write to a session manager that
 // has gone must fail with EPIPE rather than raise SIGPIPE, which would end
 // the program.
-class XSessionClient::QuietErrors {
+class QuietErrors {
   public:
-    QuietErrors()
-        : m_iceErrors(IceSetErrorHandler(NoteIceError)),
-          m_ioErrors(IceSetIOErrorHandler(NoteIoError)),
-          m_sessionErrors(SmcSetErrorHandler(NoteSessionError)) {
+    explicit QuietErrors(const SessionFunctions& sm)
+        : m_sm(sm),
+          m_iceErrors(sm.IceSetErrorHandler(NoteIceError)),
+          m_ioErrors(sm.IceSetIOErrorHandler(NoteIoError)),
+          m_sessionErrors(sm.SmcSetErrorHandler(NoteSessionError)) {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
@@ -128,23 +151,48 @@ class XSessionClient::QuietErrors {
     }
     ~QuietErrors() {
         sigaction(SIGPIPE, &m_brokenPipe, nullptr);
-        SmcSetErrorHandler(m_sessionErrors);
-        IceSetIOErrorHandler(m_ioErrors);
-        IceSetErrorHandler(m_iceErrors);
+        m_sm.SmcSetErrorHandler(m_sessionErrors);
+        m_sm.IceSetIOErrorHandler(m_ioErrors);
+        m_sm.IceSetErrorHandler(m_iceErrors);
     }
     QuietErrors(const QuietErrors&) = delete;
     QuietErrors& operator=(const QuietErrors&) = delete;
 
   private:
+    const SessionFunctions& m_sm;
     IceErrorHandler m_iceErrors;
     IceIOErrorHandler m_ioErrors;
     SmcErrorHandler m_sessionErrors;
     struct sigaction m_brokenPipe {};
 };
 
-void XSessionClient::ConnectionCloser::operator()(SmcConn connection) const {
-    SmcCloseConnection(connection, 0, nullptr);
-}
+// The client connection owns its ICE connection: SmcCloseConnection
+// closes both.
+struct ConnectionCloser {
+    decltype(SessionFunctions::SmcCloseConnection) close;
+    void operator()(SmcConn connection) const { close(connection, 0, nullptr); }
+};
+using ConnectionHandle = std::unique_ptr<std::remove_pointer_t<SmcConn>, ConnectionCloser>;
+
+}  // namespace
+
+// Its members go in the reverse order of their declaration: the connection
+// is closed, then the handlers in force before are put back, and only then
+// are the libraries unloaded, so never under an open connection.
+struct XSessionClient::Session {
+    explicit Session(SessionLibrary loaded)
+        : library(std::move(loaded)),
+          sm(library.Functions()),
+          quietErrors(sm),
+          connection(nullptr, ConnectionCloser{sm.SmcCloseConnection}) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    SessionLibrary library;
+    const SessionFunctions& sm;
+    QuietErrors quietErrors;
+    ConnectionHandle connection;
+};
 
 XSessionClient::XSessionClient(XEventLoop& loop, TApplication& application)
     : m_application(application) {
@@ -157,44 +205,45 @@ XSessionClient::XSessionClient(XEventLoop& loop, TApplication& application)
         return;
     }
     Register(address);
-    if (m_connection) {
+    if (m_session) {
         loop.WatchFd(m_ready, [this] { ProcessMessages(); });
     }
 }
 
 XSessionClient::~XSessionClient() {
-    m_connection.reset();
-    m_quietErrors.reset();
+    m_session.reset();
     if (m_ready >= 0) {
         close(m_ready);
     }
 }
 
 void XSessionClient::Register(const char* address) {
-    m_quietErrors = std::make_unique<QuietErrors>();
+    std::variant<SessionLibrary, std::string> loaded = SessionLibrary::Load();
+    if (const std::string* why = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr,
+                     "teklo: the session manager's libraries cannot be used (%s); the clock "
+                     "runs without a session manager\n",
+                     why->c_str());
+        return;
+    }
+    m_session = std::make_unique<Session>(std::get<SessionLibrary>(std::move(loaded)));
+    const SessionFunctions& sm = m_session->sm;
     SmcCallbacks callbacks{};
-    callbacks.save_yourself.callback = [](SmcConn connection, SmPointer, int, Bool, int, Bool) {
-        SmcSaveYourselfDone(connection, True);
+    callbacks.save_yourself.callback = [](SmcConn connection, SmPointer self, int, Bool, int,
+                                          Bool) {
+        static_cast<XSessionClient*>(self)->m_session->sm.SmcSaveYourselfDone(connection, True);
     };
+    callbacks.save_yourself.client_data = this;
     callbacks.die.callback = [](SmcConn, SmPointer self) {
         static_cast<XSessionClient*>(self)->m_application.Terminate();
     };
     callbacks.die.client_data = this;
     callbacks.save_complete.callback = [](SmcConn, SmPointer) {};
     callbacks.shutdown_cancelled.callback = [](SmcConn, SmPointer) {};
-    constexpr unsigned long kMask = SmcSaveYourselfProcMask | SmcDieProcMask |
-                                    SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask;
-    char* clientId = nullptr;
     std::array<char, 256> error{};
-    {
-        const StderrSilenced quiet;
-        m_connection.reset(SmcOpenConnection(nullptr, this, SmProtoMajor, SmProtoMinor, kMask,
-                                             &callbacks, nullptr, &clientId,
-                                             static_cast<int>(error.size()), error.data()));
-    }
-    std::free(clientId);
-    if (!m_connection) {
-        m_quietErrors.reset();
+    m_session->connection.reset(OpenSessionConnection(sm, this, callbacks, error));
+    if (!m_session->connection) {
+        m_session.reset();
         std::fprintf(stderr, "teklo: no session manager at %s (%s); the clock runs without one\n",
                      address, error.data());
         return;
@@ -207,26 +256,27 @@ void XSessionClient::Register(const char* address) {
         {SmRestartCommand, SmLISTofARRAY8, {path}},
         {SmCloneCommand, SmLISTofARRAY8, {path}},
     };
-    SetProperties(m_connection.get(), properties);
+    SetProperties(sm, m_session->connection.get(), properties);
 
     epoll_event event{};
     event.events = EPOLLIN;
-    event.data.fd = IceConnectionNumber(SmcGetIceConnection(m_connection.get()));
+    event.data.fd = sm.IceConnectionNumber(sm.SmcGetIceConnection(m_session->connection.get()));
     if (epoll_ctl(m_ready, EPOLL_CTL_ADD, event.data.fd, &event) != 0) {
         Disconnect();
     }
 }
 
 void XSessionClient::ProcessMessages() {
-    if (!m_connection) {
+    if (!m_session) {
         return;
     }
-    const IceProcessMessagesStatus status =
-        IceProcessMessages(SmcGetIceConnection(m_connection.get()), nullptr, nullptr);
+    const SessionFunctions& sm = m_session->sm;
+    const IceProcessMessagesStatus status = sm.IceProcessMessages(
+        sm.SmcGetIceConnection(m_session->connection.get()), nullptr, nullptr);
     if (status == IceProcessMessagesConnectionClosed) {
         // libICE has freed the connection itself; closing the client
         // connection would touch it.
-        static_cast<void>(m_connection.release());
+        static_cast<void>(m_session->connection.release());
     }
     if (status != IceProcessMessagesSuccess || g_connectionBroken) {
         Disconnect();
@@ -234,12 +284,15 @@ void XSessionClient::ProcessMessages() {
 }
 
 void XSessionClient::Disconnect() {
-    if (m_connection) {
-        const int fd = IceConnectionNumber(SmcGetIceConnection(m_connection.get()));
-        epoll_ctl(m_ready, EPOLL_CTL_DEL, fd, nullptr);
-        m_connection.reset();
+    if (!m_session) {
+        return;
     }
-    m_quietErrors.reset();
+    if (m_session->connection) {
+        const SessionFunctions& sm = m_session->sm;
+        const int fd = sm.IceConnectionNumber(sm.SmcGetIceConnection(m_session->connection.get()));
+        epoll_ctl(m_ready, EPOLL_CTL_DEL, fd, nullptr);
+    }
+    m_session.reset();
 }
 
 }  // namespace teklo::ui::x11

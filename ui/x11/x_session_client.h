@@ -3,10 +3,7 @@
 // The session protocol (XSMP over ICE) is the X desktop's, so its client
 // lives in the X11 backend beside the connection to the X server.
 
-#include <X11/SM/SMlib.h>
-
 #include <memory>
-#include <type_traits>
 
 namespace teklo::ui {
 class TApplication;
@@ -21,7 +18,9 @@ class XEventLoop;
 // that is never restarted (the autostart entry starts it at each login),
 // answers every SaveYourself at once with nothing to save, and ends the
 // application on Die. A session manager that cannot be reached, or that
-// goes away later, leaves the clock running without one.
+// goes away later, leaves the clock running without one, as do session
+// libraries that cannot be used: libICE and libSM are loaded only to join a
+// session, and unloaded when that fails or the session ends.
 class XSessionClient {
   public:
     XSessionClient(XEventLoop& loop, TApplication& application);
@@ -29,26 +28,19 @@ class XSessionClient {
     XSessionClient(const XSessionClient&) = delete;
     XSessionClient& operator=(const XSessionClient&) = delete;
 
-    bool Connected() const { return m_connection != nullptr; }
+    bool Connected() const { return m_session != nullptr; }
 
   private:
-    // The library's handlers and signal disposition in force while
-    // connected.
-    class QuietErrors;
-    struct ConnectionCloser {
-        void operator()(SmcConn connection) const;
-    };
-    // The client connection owns its ICE connection: SmcCloseConnection
-    // closes both.
-    using ConnectionHandle = std::unique_ptr<std::remove_pointer_t<SmcConn>, ConnectionCloser>;
+    // The loaded libraries, their handlers and the connection: all there
+    // while connected, none otherwise.
+    struct Session;
 
     void Register(const char* address);
     void ProcessMessages();
     void Disconnect();
 
     TApplication& m_application;
-    std::unique_ptr<QuietErrors> m_quietErrors;
-    ConnectionHandle m_connection;
+    std::unique_ptr<Session> m_session;
     // The descriptor the event loop watches: an epoll set holding the ICE
     // connection's socket. It stays open, and then never readable, after
     // the connection is gone, since the loop cannot be told to stop
