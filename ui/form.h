@@ -110,13 +110,20 @@ class TForm : public TComponent {
     const std::vector<TRect>& InvalidRects() const { return m_invalid; }
     // The bounding box of the marks, which are cleared; empty when none.
     TRect TakeInvalidRect();
+    // Takes the marks one area at a time: the first mark, grown to the
+    // bounding box of every mark it overlaps until it overlaps none left.
+    // False when nothing is marked. Marks that do not overlap are painted
+    // apart, so two small changes far from each other repaint only
+    // themselves.
+    bool TakePaintArea(TRect& area);
 
     // Paints `area` (client pixels): the background in Color except under
     // opaque visible controls, then every visible control in creation
     // order, each clipped to its rectangle and `area`. A control whose
     // drawing fails is left as far as it got; its error is reported once
     // painting is done, and the other controls are painted all the same.
-    void Paint(Canvas& canvas, const TRect& area);
+    // Returns whether every control drew in full.
+    bool Paint(Canvas& canvas, const TRect& area);
 
     // The control that takes mouse input at a client point: the topmost
     // visible and enabled one whose rectangle holds it.

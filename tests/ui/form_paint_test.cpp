@@ -224,6 +224,37 @@ TEST_F(FormMarksTest, MarksStayInsideTheClientAreaWithoutRepeats) {
     EXPECT_TRUE(form.TakeInvalidRect().IsEmpty());
 }
 
+TEST_F(FormMarksTest, MarksArePaintedAnAreaAtATimeOverlappingOnesTogether) {
+    struct Case {
+        const char* name;
+        std::vector<TRect> marks;
+        std::vector<TRect> areas;
+    };
+    const Case cases[] = {
+        {"apart", {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
+        {"edges touching, no pixel shared",
+         {{0, 0, 10, 10}, {10, 0, 20, 10}},
+         {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
+        {"one inside another", {{10, 10, 20, 20}, {0, 0, 50, 50}}, {{0, 0, 50, 50}}},
+        {"grown into one it did not meet before",
+         {{0, 0, 10, 10}, {20, 0, 30, 10}, {8, 0, 22, 4}, {60, 60, 70, 70}},
+         {{0, 0, 30, 10}, {60, 60, 70, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const TRect& mark : c.marks) {
+            form.InvalidateRect(mark);
+        }
+        std::vector<TRect> areas;
+        for (TRect area; form.TakePaintArea(area);) {
+            areas.push_back(area);
+        }
+        EXPECT_EQ(areas, c.areas);
+        EXPECT_TRUE(form.InvalidRects().empty());
+    }
+}
+
 TEST_F(FormMarksTest, ASkinSwitchMarksThePicturesAndTheLabelOnly) {
     skin1.SetVisible(false);
     skin2.SetVisible(true);

@@ -169,8 +169,10 @@ void XFormWindow::PaintMarked() {
         m_frameBack.Show(m_frameBack.Bounds(),
                          [this](Canvas& canvas, const TRect& a) { m_frame.Paint(canvas, a); });
     }
-    const TRect area = m_form.TakeInvalidRect();
-    if (!area.IsEmpty()) {
+    // One area at a time: painting may mark more (an error box over the
+    // window), and those are taken by the same loop.
+    TRect area;
+    while (m_form.TakePaintArea(area)) {
         m_back.Show(area, [this](Canvas& canvas, const TRect& a) { m_form.Paint(canvas, a); });
     }
 }

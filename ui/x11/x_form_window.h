@@ -16,8 +16,8 @@ namespace teklo::ui::x11 {
 // manager and taskbars. The window manager draws nothing around it: the
 // window holds the form's own caption bar and frame, and the client area
 // is a child window inside them, so the form's input and painting stay in
-// client pixels. Marked rectangles are painted off-screen and copied in
-// one step.
+// client pixels. Marked areas are painted off-screen, each copied in one
+// step.
 class XFormWindow final : private XEventTarget {
   public:
     XFormWindow(const XContext& context, TForm& form);
