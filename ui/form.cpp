@@ -151,6 +151,29 @@ bool TForm::Paint(Canvas& canvas, const TRect& area) {
     return false;
 }
 
+bool TForm::WritePaintKey(const TRect& area, PaintKey& key) const {
+    key.Clear();
+    const TRect target = area.Intersect(ClientRect());
+    key.Add(PaintKeyPart::Area);
+    key.Add(target);
+    // The background is in every key, whether or not it shows: a key that
+    // says more than it must is still exact.
+    key.Add(ResolveTextColor(m_color, m_colors));
+    for (const auto& control : m_controls) {
+        if (!control->Visible()) {
+            continue;
+        }
+        const TRect clip = control->BoundsRect().Intersect(target);
+        if (clip.IsEmpty()) {
+            continue;
+        }
+        if (!control->WritePaintKey(key, clip)) {
+            return false;
+        }
+    }
+    return !key.Full();
+}
+
 TGraphicControl* TForm::ControlAt(TPoint p) const {
     if (!ClientRect().Contains(p)) {
         return nullptr;

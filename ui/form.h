@@ -124,6 +124,16 @@ class TForm : public TComponent {
     // painting is done, and the other controls are painted all the same.
     // Returns whether every control drew in full.
     bool Paint(Canvas& canvas, const TRect& area);
+    // Writes into `key` everything that decides the pixels Paint draws in
+    // `area`: the area, the form's colour and the part of each visible
+    // control that meets it. False when a control there cannot say its
+    // part or the key is full; such an area is painted every time.
+    bool WritePaintKey(const TRect& area, PaintKey& key) const;
+    // Moves on whenever something the keys do not hold may have changed
+    // how the form is drawn (the user's settings); a window system that
+    // keeps copies of painted areas drops them all when it does.
+    std::uint64_t PaintGeneration() const { return m_paintGeneration; }
+    void ForgetKeptPaint() { ++m_paintGeneration; }
 
     // The control that takes mouse input at a client point: the topmost
     // visible and enabled one whose rectangle holds it.
@@ -198,6 +208,7 @@ class TForm : public TComponent {
     std::vector<TRect> m_backgroundPieces;  // both kept to reuse their memory
     std::vector<TRect> m_pieceScratch;
     std::vector<std::string> m_paintErrors;
+    std::uint64_t m_paintGeneration = 0;
 
     TGraphicControl* m_capture = nullptr;
     TGraphicControl* m_leftPressed = nullptr;

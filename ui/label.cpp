@@ -159,6 +159,38 @@ void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     }
 }
 
+bool TLabel::WritePaintKey(PaintKey& key, const TRect& clip) const {
+    if (!m_layout.Valid()) {
+        return false;
+    }
+    const TPoint origin = BoundsRect().TopLeft();
+    key.Add(PaintKeyPart::Label);
+    key.Add(clip);
+    key.Add(origin);
+    key.Add(ResolveTextColor(m_font.Color, Parent().Colors()));
+    key.Add(std::string_view(m_font.Name));
+    key.Add(std::int32_t{m_font.Height});
+    key.Add(m_font.Bold);
+    // The characters between the first and the last one seen are all
+    // written: which of them share a run of one face decides how
+    // overlapping glyphs blend.
+    const std::span<const TextCell> cells = m_layout.Cells();
+    std::size_t first = cells.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].ink.Offset(origin.X, origin.Y).Intersect(clip).IsEmpty()) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    key.Add(static_cast<std::uint32_t>(first < cells.size() ? last + 1 - first : 0));
+    for (std::size_t i = first; i <= last && i < cells.size(); ++i) {
+        key.Add(std::int32_t{cells[i].x});
+        key.Add(static_cast<std::uint32_t>(cells[i].code));
+    }
+    return true;
+}
+
 void TLabel::ChangeScale(int multiplier, int divisor) {
     ChangeAppearance([&] {
         m_font.Height = MulDiv(m_font.Height, multiplier, divisor);
