@@ -221,12 +221,22 @@ void TForm1::FaceChanged(FaceField field) {
 
 void TForm1::FitTimeText() {
     const ui::TextMetrics& metrics = Metrics();
-    ui::TFont font = m_label1->Font();
     const std::string& text = m_label1->Caption();
     const int room = ClientWidth() - m_label1->Left();
-    auto widthAt = [&](int height) {
+    // The label keeps its text laid out in the height it has, which is the
+    // skin's at almost every tick; only another height is measured.
+    auto at = [&](int height) {
+        ui::TFont font = m_label1->Font();
         font.Height = height;
-        return ui::TextWidth(text, font, metrics);
+        return font;
+    };
+    auto widthAt = [&](int height) {
+        return height == m_label1->Font().Height ? m_label1->TextWidth()
+                                                 : ui::TextWidth(text, at(height), metrics);
+    };
+    auto lineAt = [&](int height) {
+        return height == m_label1->Font().Height ? m_label1->LineHeight()
+                                                 : metrics.LineHeight(at(height));
     };
     int height = m_timeHeight;
     if (widthAt(height) > room) {
@@ -241,11 +251,11 @@ void TForm1::FitTimeText() {
             }
         }
     }
-    font.Height = m_timeHeight;
-    const int skinLine = metrics.LineHeight(font);
-    font.Height = height;
-    const int line = metrics.LineHeight(font);
-    m_label1->SetFont(font);
+    const int skinLine = lineAt(m_timeHeight);
+    const int line = lineAt(height);
+    if (height != m_label1->Font().Height) {
+        m_label1->SetFont(at(height));
+    }
     // The smaller text keeps the box's left edge and its vertical centre.
     m_label1->SetTop(m_timeTop + (skinLine - line) / 2);
 }

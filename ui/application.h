@@ -57,7 +57,8 @@ class TApplication final : public ErrorReporter {
     bool Modal() const { return m_modalDepth > 0; }
 
     // The window system's word that the user's regional settings may have
-    // changed; the main form hears of it.
+    // changed; the main form hears of it, and the copies kept of what it
+    // painted are dropped.
     void SettingsChanged();
     // The window system's word that no input waits, before it paints.
     void Idle();

@@ -40,8 +40,12 @@ void TControl::ChangeScale(int multiplier, int divisor) {
 }
 
 void TControl::Invalidate() const {
+    InvalidatePart(m_bounds);
+}
+
+void TControl::InvalidatePart(const TRect& part) const {
     if (m_visible) {
-        m_parent.InvalidateRect(m_bounds);
+        m_parent.InvalidateRect(part);
     }
 }
 

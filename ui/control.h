@@ -62,6 +62,10 @@ class TControl : public TComponent {
 
     // Marks the control's rectangle on the form while it is visible.
     void Invalidate() const;
+    // Marks a part of it, in client pixels, while it is visible.
+    void InvalidatePart(const TRect& part) const;
+    // Fits the bounds to what the control shows now, marking nothing.
+    void Refit() { m_bounds = AdjustBounds(m_bounds); }
 
     // For a change of what the control shows: marks the rectangle before
     // and after `change`, fitting the bounds again in between.
@@ -69,7 +73,7 @@ class TControl : public TComponent {
     void ChangeAppearance(Change&& change) {
         Invalidate();
         change();
-        m_bounds = AdjustBounds(m_bounds);
+        Refit();
         Invalidate();
     }
 

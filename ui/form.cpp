@@ -74,10 +74,31 @@ TRect TForm::TakeInvalidRect() {
     return bounds;
 }
 
-void TForm::Paint(Canvas& canvas, const TRect& area) {
+bool TForm::TakePaintArea(TRect& area) {
+    if (m_invalid.empty()) {
+        return false;
+    }
+    area = m_invalid.front();
+    m_invalid.erase(m_invalid.begin());
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (auto it = m_invalid.begin(); it != m_invalid.end();) {
+            if (area.Intersect(*it).IsEmpty()) {
+                ++it;
+                continue;
+            }
+            area = area.Union(*it);
+            it = m_invalid.erase(it);
+            grown = true;
+        }
+    }
+    return true;
+}
+
+bool TForm::Paint(Canvas& canvas, const TRect& area) {
     const TRect target = area.Intersect(ClientRect());
     if (target.IsEmpty()) {
-        return;
+        return true;
     }
 
     // The background goes only where no visible opaque control will cover
@@ -119,11 +140,38 @@ void TForm::Paint(Canvas& canvas, const TRect& area) {
 
     // Reported after painting, so an error box never opens halfway through
     // a frame.
+    if (m_paintErrors.empty()) {
+        return true;
+    }
     std::vector<std::string> errors;
     errors.swap(m_paintErrors);
     for (const std::string& message : errors) {
         m_application.ReportError(message);
     }
+    return false;
+}
+
+bool TForm::WritePaintKey(const TRect& area, PaintKey& key) const {
+    key.Clear();
+    const TRect target = area.Intersect(ClientRect());
+    key.Add(PaintKeyPart::Area);
+    key.Add(target);
+    // The background is in every key, whether or not it shows: a key that
+    // says more than it must is still exact.
+    key.Add(ResolveTextColor(m_color, m_colors));
+    for (const auto& control : m_controls) {
+        if (!control->Visible()) {
+            continue;
+        }
+        const TRect clip = control->BoundsRect().Intersect(target);
+        if (clip.IsEmpty()) {
+            continue;
+        }
+        if (!control->WritePaintKey(key, clip)) {
+            return false;
+        }
+    }
+    return !key.Full();
 }
 
 TGraphicControl* TForm::ControlAt(TPoint p) const {

@@ -110,13 +110,30 @@ class TForm : public TComponent {
     const std::vector<TRect>& InvalidRects() const { return m_invalid; }
     // The bounding box of the marks, which are cleared; empty when none.
     TRect TakeInvalidRect();
+    // Takes the marks one area at a time: the first mark, grown to the
+    // bounding box of every mark it overlaps until it overlaps none left.
+    // False when nothing is marked. Marks that do not overlap are painted
+    // apart, so two small changes far from each other repaint only
+    // themselves.
+    bool TakePaintArea(TRect& area);
 
     // Paints `area` (client pixels): the background in Color except under
     // opaque visible controls, then every visible control in creation
     // order, each clipped to its rectangle and `area`. A control whose
     // drawing fails is left as far as it got; its error is reported once
     // painting is done, and the other controls are painted all the same.
-    void Paint(Canvas& canvas, const TRect& area);
+    // Returns whether every control drew in full.
+    bool Paint(Canvas& canvas, const TRect& area);
+    // Writes into `key` everything that decides the pixels Paint draws in
+    // `area`: the area, the form's colour and the part of each visible
+    // control that meets it. False when a control there cannot say its
+    // part or the key is full; such an area is painted every time.
+    bool WritePaintKey(const TRect& area, PaintKey& key) const;
+    // Moves on whenever something the keys do not hold may have changed
+    // how the form is drawn (the user's settings); a window system that
+    // keeps copies of painted areas drops them all when it does.
+    std::uint64_t PaintGeneration() const { return m_paintGeneration; }
+    void ForgetKeptPaint() { ++m_paintGeneration; }
 
     // The control that takes mouse input at a client point: the topmost
     // visible and enabled one whose rectangle holds it.
@@ -191,6 +208,7 @@ class TForm : public TComponent {
     std::vector<TRect> m_backgroundPieces;  // both kept to reuse their memory
     std::vector<TRect> m_pieceScratch;
     std::vector<std::string> m_paintErrors;
+    std::uint64_t m_paintGeneration = 0;
 
     TGraphicControl* m_capture = nullptr;
     TGraphicControl* m_leftPressed = nullptr;

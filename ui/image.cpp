@@ -35,6 +35,14 @@ void TImage::Paint(Canvas& canvas, const TRect& clip) {
     }
 }
 
+bool TImage::WritePaintKey(PaintKey& key, const TRect& clip) const {
+    key.Add(PaintKeyPart::Image);
+    key.Add(clip);
+    key.Add(BoundsRect().TopLeft());
+    key.Add(m_picture != nullptr ? m_picture->Serial() : std::uint64_t{0});
+    return true;
+}
+
 bool TImage::IsOpaque() const {
     return m_picture != nullptr && !m_picture->IsEmpty() && m_picture->Width() >= Width() &&
            m_picture->Height() >= Height();

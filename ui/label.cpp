@@ -1,5 +1,8 @@
 #include "label.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "face/point_size.h"
 #include "form.h"
 #include "text_metrics.h"
@@ -7,21 +10,94 @@
 namespace teklo::ui {
 
 TLabel::TLabel(TForm& parent, std::string name) : TGraphicControl(parent, std::move(name)) {
+    Relayout();
     SetBoundsRect(BoundsRect());
+}
+
+void TLabel::Relayout() {
+    const TextMetrics& metrics = Parent().Metrics();
+    m_measures.Use(m_font, metrics);
+    m_layout.Assign(m_caption, m_measures, metrics);
 }
 
 void TLabel::SetCaption(std::string_view caption) {
     if (m_caption == caption) {
         return;
     }
-    ChangeAppearance([&] { m_caption.assign(caption); });
+    const TRect before = BoundsRect();
+    std::swap(m_layout, m_previous);
+    m_caption.assign(caption);
+    Relayout();
+    Refit();
+    if (m_layout.Valid() && m_previous.Valid() && m_previous.Face() == m_layout.Face()) {
+        InvalidateChanges(before, BoundsRect());
+    } else {
+        InvalidatePart(before);
+        InvalidatePart(BoundsRect());
+    }
+}
+
+void TLabel::InvalidateChanges(const TRect& before, const TRect& after) const {
+    const std::span<const TextCell> was = m_previous.Cells();
+    const std::span<const TextCell> now = m_layout.Cells();
+    // A character's ink as the box shows it, in client pixels.
+    auto shown = [](const TRect& ink, const TRect& box) {
+        return ink.Offset(box.Left, box.Top).Intersect(box);
+    };
+    // Each run of changed characters is one mark: the ink they had and
+    // the ink they have.
+    TRect changed;
+    // Where two unchanged characters overlap, a changed one between them
+    // can change how their glyphs are drawn together (in one run of the
+    // face or two), so such overlaps are marked too. `aheadOfChange`
+    // gathers the ink of the unchanged characters ahead of the last
+    // changed one, `sinceChange` of those after it.
+    TRect aheadOfChange;
+    TRect sinceChange;
+    const std::size_t count = std::max(was.size(), now.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool same =
+            i < was.size() && i < now.size() && was[i].code == now[i].code && was[i].x == now[i].x;
+        if (!same) {
+            const TRect old = i < was.size() ? shown(was[i].ink, before) : TRect{};
+            const TRect fresh = i < now.size() ? shown(now[i].ink, after) : TRect{};
+            changed = changed.Union(old).Union(fresh);
+            aheadOfChange = aheadOfChange.Union(sinceChange);
+            sinceChange = {};
+            continue;
+        }
+        InvalidatePart(changed);
+        changed = {};
+        const TRect& ink = now[i].ink;
+        if (const TRect overlap = aheadOfChange.Intersect(ink); !overlap.IsEmpty()) {
+            InvalidatePart(shown(overlap, before).Union(shown(overlap, after)));
+        }
+        // A box grown or shrunk shows more or less of a glyph at its end.
+        if (const TRect then = shown(ink, before), today = shown(ink, after); then != today) {
+            InvalidatePart(then.Union(today));
+        }
+        sinceChange = sinceChange.Union(ink);
+    }
+    InvalidatePart(changed);
+}
+
+int TLabel::TextWidth() const {
+    return m_layout.Valid() ? m_layout.Width()
+                            : ui::TextWidth(m_caption, m_font, Parent().Metrics());
+}
+
+int TLabel::LineHeight() const {
+    return m_measures.LineHeight();
 }
 
 void TLabel::SetFont(const TFont& font) {
     if (m_font == font) {
         return;
     }
-    ChangeAppearance([&] { m_font = font; });
+    ChangeAppearance([&] {
+        m_font = font;
+        Relayout();
+    });
 }
 
 void TLabel::SetFontColor(TColor color) {
@@ -52,19 +128,74 @@ TRect TLabel::AdjustBounds(const TRect& requested) const {
     if (!m_autoSize) {
         return requested;
     }
-    const TextMetrics& metrics = Parent().Metrics();
-    return TRect::Bounds(requested.Left, requested.Top, TextWidth(m_caption, m_font, metrics),
-                         metrics.LineHeight(m_font));
+    return TRect::Bounds(requested.Left, requested.Top, TextWidth(), LineHeight());
 }
 
 void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     const Rgb color = ResolveTextColor(m_font.Color, Parent().Colors());
     const TPoint origin = BoundsRect().TopLeft();
-    DrawTextLine(canvas, origin, m_caption, m_font, Parent().Metrics(), color, clip);
+    if (!m_layout.Valid()) {
+        DrawTextLine(canvas, origin, m_caption, m_font, Parent().Metrics(), color, clip);
+        return;
+    }
+    // The runs between tabs, as DrawTextLine draws them, each where the
+    // layout has its first character.
+    const std::span<const TextCell> cells = m_layout.Cells();
+    std::string_view text = m_caption;
+    std::size_t cell = 0;
+    for (;;) {
+        const std::size_t tab = text.find('\t');
+        const std::string_view piece = text.substr(0, tab);
+        if (!piece.empty()) {
+            canvas.DrawText({origin.X + cells[cell].x, origin.Y}, piece, m_font, color, clip);
+            cell += static_cast<std::size_t>(std::ranges::count_if(
+                piece, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        }
+        if (tab == std::string_view::npos) {
+            return;
+        }
+        ++cell;
+        text.remove_prefix(tab + 1);
+    }
+}
+
+bool TLabel::WritePaintKey(PaintKey& key, const TRect& clip) const {
+    if (!m_layout.Valid()) {
+        return false;
+    }
+    const TPoint origin = BoundsRect().TopLeft();
+    key.Add(PaintKeyPart::Label);
+    key.Add(clip);
+    key.Add(origin);
+    key.Add(ResolveTextColor(m_font.Color, Parent().Colors()));
+    key.Add(std::string_view(m_font.Name));
+    key.Add(std::int32_t{m_font.Height});
+    key.Add(m_font.Bold);
+    // The characters between the first and the last one seen are all
+    // written: which of them share a run of one face decides how
+    // overlapping glyphs blend.
+    const std::span<const TextCell> cells = m_layout.Cells();
+    std::size_t first = cells.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].ink.Offset(origin.X, origin.Y).Intersect(clip).IsEmpty()) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    key.Add(static_cast<std::uint32_t>(first < cells.size() ? last + 1 - first : 0));
+    for (std::size_t i = first; i <= last && i < cells.size(); ++i) {
+        key.Add(std::int32_t{cells[i].x});
+        key.Add(static_cast<std::uint32_t>(cells[i].code));
+    }
+    return true;
 }
 
 void TLabel::ChangeScale(int multiplier, int divisor) {
-    ChangeAppearance([&] { m_font.Height = MulDiv(m_font.Height, multiplier, divisor); });
+    ChangeAppearance([&] {
+        m_font.Height = MulDiv(m_font.Height, multiplier, divisor);
+        Relayout();
+    });
     TGraphicControl::ChangeScale(multiplier, divisor);
 }
 

@@ -5,6 +5,7 @@
 
 #include "font.h"
 #include "graphic_control.h"
+#include "text_layout.h"
 
 namespace teklo::ui {
 
@@ -12,12 +13,20 @@ namespace teklo::ui {
 // its glyphs only so whatever lies beneath shows around them. With
 // automatic size its box is the text's width (tabs expanded) by the font's
 // line height, the top-left corner staying where it is.
+//
+// The label keeps its text laid out character by character. A new caption
+// measures only characters not measured before in the face and marks only
+// what changes: the ink of each character that differs or moves, as it was
+// and as it is, within the box.
 class TLabel final : public TGraphicControl {
   public:
     TLabel(TForm& parent, std::string name);
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string_view caption);
+    // The caption's width and line height in its font, whatever the box.
+    int TextWidth() const;   // pixels
+    int LineHeight() const;  // pixels
 
     const TFont& Font() const { return m_font; }
     void SetFont(const TFont& font);
@@ -32,6 +41,10 @@ class TLabel final : public TGraphicControl {
     // The colour is resolved at every draw, so a system colour follows the
     // user's scheme from the next redraw on.
     void Paint(Canvas& canvas, const TRect& clip) override;
+    // The colour as resolved now, the face, and the characters from the
+    // first to the last whose ink meets `clip`, with their places. A
+    // caption that is not well-formed UTF-8 has no key.
+    bool WritePaintKey(PaintKey& key, const TRect& clip) const override;
     // Also scales the font's character height.
     void ChangeScale(int multiplier, int divisor) override;
 
@@ -39,9 +52,18 @@ class TLabel final : public TGraphicControl {
     TRect AdjustBounds(const TRect& requested) const override;
 
   private:
+    // Lays the caption out again in the font.
+    void Relayout();
+    // Marks what differs between the previous layout shown in `before`
+    // and the current one in `after`.
+    void InvalidateChanges(const TRect& before, const TRect& after) const;
+
     std::string m_caption;
     TFont m_font;
     bool m_autoSize = true;
+    FaceMeasures m_measures;  // of the font's face
+    TextLayout m_layout;      // of the caption in the font
+    TextLayout m_previous;    // of the caption before, to tell what changed
 };
 
 }  // namespace teklo::ui

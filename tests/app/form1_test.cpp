@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,23 +80,53 @@ TEST_F(Form1Test, BuildsTheLayoutInCreationOrder) {
     EXPECT_EQ(form->Timer(4).Interval(), 500u);
 }
 
-// A clock tick marks the label's old and new boxes, nothing else; a tick
-// with the same text marks nothing.
-TEST_F(Form1Test, AClockTickMarksOnlyTheLabelsOldAndNewBoxes) {
+// A clock tick marks the ink of the label's changed characters, nothing
+// else; a tick with the same text marks nothing.
+TEST_F(Form1Test, AClockTickMarksOnlyTheChangedCharacters) {
     scheduler.AdvanceTo(999);
     form->TakeInvalidRect();
     const TRect before = form->Label1()->BoundsRect();
     scheduler.AdvanceTo(1000);  // Timer1 and Timer2 tick; Timer4 too
     EXPECT_EQ(form->Label1()->Caption(), "09:05:03");
     const TRect after = form->Label1()->BoundsRect();
-    std::vector<TRect> expected{before, after, form->Label2()->BoundsRect()};
-    EXPECT_EQ(Marks(), expected) << "the label's boxes and the hint hiding";
+    // Every character changed: one mark within the old and new boxes.
+    ASSERT_EQ(Marks().size(), 2u);
+    EXPECT_TRUE(before.Union(after).Contains(Marks()[0]));
+    EXPECT_EQ(Marks()[1], form->Label2()->BoundsRect()) << "the hint hiding";
 
     form->TakeInvalidRect();
     scheduler.AdvanceTo(1500);  // the hint shows again
     form->TakeInvalidRect();
     scheduler.AdvanceTo(2000);  // same second read again: the text is unchanged
     EXPECT_EQ(Marks(), std::vector<TRect>{form->Label2()->BoundsRect()});
+
+    // One digit: its ink alone (FakeMetrics: one pixel in from its 13).
+    form->TakeInvalidRect();
+    clock.time = {9, 5, 4};
+    scheduler.AdvanceTo(3000);
+    const TRect lastDigit{14 + 7 * 13 + 1, 32 + 2, 14 + 8 * 13 - 1, 32 + 29 - 2};
+    EXPECT_THAT(Marks(), ::testing::UnorderedElementsAre(lastDigit, form->Label2()->BoundsRect()));
+}
+
+// A tick measures only the characters that the text before it did not
+// hold; the whole text is not measured again.
+TEST_F(Form1Test, ATickMeasuresOnlyTheCharactersTheTextBeforeLacked) {
+    scheduler.AdvanceTo(1000);  // 09:05:03
+    struct Step {
+        int second;
+        int measured;  // characters
+    };
+    const Step steps[] = {{4, 1}, {5, 0}, {6, 1}, {6, 0}, {7, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.second);
+        const int advances = metrics.advanceCalls;
+        const int extents = metrics.extentsCalls;
+        clock.time = {9, 5, step.second};
+        scheduler.AdvanceBy(1000);
+        EXPECT_EQ(metrics.advanceCalls, advances);
+        EXPECT_EQ(metrics.extentsCalls - extents, step.measured);
+    }
+    EXPECT_EQ(form->Label1()->Caption(), "09:05:07");
 }
 
 // A skin switch marks the old and the new picture (one rectangle, both lie

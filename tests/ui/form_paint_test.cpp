@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -229,6 +230,123 @@ TEST_F(FormMarksTest, MarksStayInsideTheClientAreaWithoutRepeats) {
     EXPECT_EQ(form.TakeInvalidRect(), (TRect{0, 0, 131, 128}));
     EXPECT_TRUE(form.InvalidRects().empty());
     EXPECT_TRUE(form.TakeInvalidRect().IsEmpty());
+}
+
+TEST_F(FormMarksTest, MarksArePaintedAnAreaAtATimeOverlappingOnesTogether) {
+    struct Case {
+        const char* name;
+        std::vector<TRect> marks;
+        std::vector<TRect> areas;
+    };
+    const Case cases[] = {
+        {"apart", {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
+        {"edges touching, no pixel shared",
+         {{0, 0, 10, 10}, {10, 0, 20, 10}},
+         {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
+        {"one inside another", {{10, 10, 20, 20}, {0, 0, 50, 50}}, {{0, 0, 50, 50}}},
+        {"grown into one it did not meet before",
+         {{0, 0, 10, 10}, {20, 0, 30, 10}, {8, 0, 22, 4}, {60, 60, 70, 70}},
+         {{0, 0, 30, 10}, {60, 60, 70, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const TRect& mark : c.marks) {
+            form.InvalidateRect(mark);
+        }
+        std::vector<TRect> areas;
+        for (TRect area; form.TakePaintArea(area);) {
+            areas.push_back(area);
+        }
+        EXPECT_EQ(areas, c.areas);
+        EXPECT_TRUE(form.InvalidRects().empty());
+    }
+}
+
+class FormPaintKeyTest : public ::testing::Test, protected testing::LayeredForm {};
+
+// Which changes tell an area's key from what it was: only those that
+// change a pixel in it.
+TEST_F(FormPaintKeyTest, AnAreasKeyChangesWithWhatDecidesItsPixelsOnly) {
+    // The time label's last character, "с" at 14 + 5 * 13.
+    const TRect lastCharacter = TRect::Bounds(14 + 5 * 13, 32, 13, 29);
+    struct Case {
+        const char* name;
+        std::function<void(testing::LayeredForm&)> change;
+        bool changesKey;
+    };
+    const Case cases[] = {
+        {"another character there", [](auto& f) { f.time.SetCaption("Ломбіx"); }, true},
+        {"a character elsewhere", [](auto& f) { f.time.SetCaption("xомбіс"); }, false},
+        {"the text's colour", [](auto& f) { f.time.SetFontColor(clRed); }, true},
+        {"the text's face", [](auto& f) { f.time.SetFontSize(17); }, true},
+        {"the text moved", [](auto& f) { f.time.SetLeft(15); }, true},
+        {"the text hidden", [](auto& f) { f.time.SetVisible(false); }, true},
+        {"another picture beneath",
+         [](auto& f) {
+             f.skin1.SetVisible(false);
+             f.skin2.SetVisible(true);
+         },
+         true},
+        {"the picture beneath replaced",
+         [](auto& f) { f.skin1.SetPicture(std::make_unique<FakePicture>(128, 128)); }, true},
+        {"the form's colour", [](auto& f) { f.form.SetColor(clRed); }, true},
+        {"a label elsewhere hidden", [](auto& f) { f.menu.SetVisible(false); }, false},
+        {"a picture elsewhere replaced",
+         [](auto& f) { f.close.SetPicture(std::make_unique<FakePicture>(16, 16)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LayeredForm layered;
+        PaintKey before;
+        ASSERT_TRUE(layered.form.WritePaintKey(lastCharacter, before));
+        c.change(layered);
+        PaintKey after;
+        ASSERT_TRUE(layered.form.WritePaintKey(lastCharacter, after));
+        EXPECT_EQ(!(before == after), c.changesKey);
+    }
+}
+
+TEST_F(FormPaintKeyTest, TheTextsColourIsResolvedInTheKey) {
+    testing::SchemeColors scheme;
+    TForm schemed{app, metrics, scheme, "Form2"};
+    schemed.SetClientWidth(40);
+    schemed.SetClientHeight(40);
+    TLabel& label = schemed.Add<TLabel>("Label1");
+    label.SetCaption("12");
+    PaintKey white;
+    PaintKey grey;
+    scheme.scheme[5] = {255, 255, 255};
+    ASSERT_TRUE(schemed.WritePaintKey(schemed.ClientRect(), white));
+    scheme.scheme[5] = {30, 30, 30};
+    ASSERT_TRUE(schemed.WritePaintKey(schemed.ClientRect(), grey));
+    EXPECT_FALSE(white == grey);
+}
+
+// A control that cannot say what it draws, and a caption that is not
+// UTF-8, leave the areas they show in without a key; others keep theirs.
+class UnkeyedControl final : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    void Paint(Canvas&, const TRect&) override {}
+};
+
+TEST_F(FormPaintKeyTest, AnAreaWithoutAKeyForEachPartIsPaintedEveryTime) {
+    UnkeyedControl& unkeyed = form.Add<UnkeyedControl>("Unkeyed");
+    unkeyed.SetBounds(60, 100, 10, 10);
+    PaintKey key;
+    EXPECT_FALSE(form.WritePaintKey({55, 95, 75, 115}, key));
+    EXPECT_TRUE(form.WritePaintKey({0, 100, 50, 128}, key));
+    time.SetCaption("12:\xff");
+    EXPECT_FALSE(form.WritePaintKey(time.BoundsRect(), key));
+    EXPECT_TRUE(form.WritePaintKey(close.BoundsRect(), key));
+    // A label of small characters over a large area does not fit.
+    TFont tiny = time.Font();
+    tiny.Height = 4;  // characters 3 pixels apart
+    time.SetFont(tiny);
+    time.SetCaption(std::string(200, 'x'));
+    EXPECT_FALSE(form.WritePaintKey(form.ClientRect(), key));
+    EXPECT_TRUE(key.Full());
 }
 
 TEST_F(FormMarksTest, ASkinSwitchMarksThePicturesAndTheLabelOnly) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/ui/ui_fakes.h"
+#include "ui/text_layout.h"
 
 namespace teklo::ui {
 namespace {
@@ -60,11 +64,159 @@ TEST_F(LabelTest, PointsConvertAtTheFormsResolution) {
     EXPECT_EQ(label.FontSize(), 23);
 }
 
-TEST_F(LabelTest, ANewCaptionMarksExactlyTheOldAndTheNewBox) {
-    const TRect before = label.BoundsRect();
-    label.SetCaption("12:00:00");
-    EXPECT_EQ(form.InvalidRects(), (std::vector<TRect>{before, label.BoundsRect()}));
-    EXPECT_NE(before, label.BoundsRect());
+// The client pixels of the glyphs of cell `i` as the label shows them.
+TRect InkOf(const TLabel& label, int i, char32_t code) {
+    const testing::FakeMetrics metrics;
+    const TRect ink = metrics.Extents(label.Font(), code).ink;
+    const int advance = metrics.AverageCharWidth(label.Font());
+    return ink.Offset(label.Left() + i * advance, label.Top()).Intersect(label.BoundsRect());
+}
+
+TEST_F(LabelTest, ANewCaptionMarksTheInkOfEachRunOfChangedCharacters) {
+    label.SetCaption("12:34:56");
+    form.TakeInvalidRect();
+    label.SetCaption("12:34:57");
+    EXPECT_EQ(form.InvalidRects(), (std::vector<TRect>{InkOf(label, 7, U'7')}))
+        << "one digit, at the same place";
+    EXPECT_EQ(label.BoundsRect(), TRect::Bounds(14, 32, 8 * 13, 29));
+
+    form.TakeInvalidRect();
+    label.SetCaption("12:35:00");
+    EXPECT_EQ(form.InvalidRects(),
+              (std::vector<TRect>{InkOf(label, 4, U'5'),
+                                  InkOf(label, 6, U'0').Union(InkOf(label, 7, U'0'))}))
+        << "the colon between the runs stays";
+
+    // A descender's hook reaches over the character before it: that part
+    // is marked as well.
+    form.TakeInvalidRect();
+    label.SetCaption("12:35:0j");
+    EXPECT_EQ(form.InvalidRects(),
+              (std::vector<TRect>{InkOf(label, 7, U'0').Union(InkOf(label, 7, U'j'))}));
+    EXPECT_EQ(InkOf(label, 7, U'j').Left, label.Left() + 7 * 13 - 3);
+}
+
+TEST_F(LabelTest, ACaptionThatIsNotWellFormedMarksTheOldAndTheNewBox) {
+    for (const char* caption : {"12:\xff", "12:34:56"}) {
+        form.TakeInvalidRect();
+        const TRect before = label.BoundsRect();
+        label.SetCaption(caption);
+        EXPECT_EQ(form.InvalidRects(), (std::vector<TRect>{before, label.BoundsRect()})) << caption;
+    }
+    EXPECT_EQ(label.BoundsRect(), TRect::Bounds(14, 32, 8 * 13, 29));
+}
+
+// Glyphs 13 wide whose ink reaches 20 pixels beyond both sides of a "W",
+// so two W's apart overlap; the tab stops stand every 104 pixels.
+class WideInkMetrics final : public TextMetrics {
+  public:
+    int Advance(const TFont&, std::string_view run) const override {
+        return static_cast<int>(testing::CodePoints(run)) * 13;
+    }
+    int LineHeight(const TFont&) const override { return 29; }
+    int AverageCharWidth(const TFont&) const override { return 13; }
+    CharacterExtents Extents(const TFont&, char32_t c) const override {
+        return {13, c == U'W' ? TRect{-20, 2, 33, 27} : TRect{1, 2, 12, 27}};
+    }
+};
+
+// What decides a pixel's look as the label draws it: the characters whose
+// ink shows there, in order, each with whether a tab parts it from the one
+// before (two runs are drawn apart, one run's glyphs together).
+std::vector<std::tuple<char32_t, int, bool>> PixelSignature(const TextLayout& layout,
+                                                            const TRect& box, TPoint p) {
+    std::vector<std::tuple<char32_t, int, bool>> covering;
+    bool tabSince = false;
+    if (!box.Contains(p)) {
+        return covering;
+    }
+    for (const TextCell& cell : layout.Cells()) {
+        tabSince = tabSince || cell.code == U'\t';
+        if (cell.ink.Offset(box.Left, box.Top).Contains(p)) {
+            covering.emplace_back(cell.code, cell.x, !covering.empty() && tabSince);
+            tabSince = false;
+        }
+    }
+    return covering;
+}
+
+// Every pixel whose look changes with a new caption lies in a mark, with
+// the box sized by the text and fixed narrower than it, over character
+// changes, moves, tabs, hooks and overlaps.
+TEST(LabelMarksTest, EveryPixelThatChangesIsMarked) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"12:34:56", "12:34:57"},
+        {"12:34:59", "12:35:00"},
+        {"23:59:59", "00:00:00"},
+        {"9:59:59 pm", "10:00:00 pm"},
+        {"10:00:00", "9:59:59"},
+        {"ab\tc", "abc\tc"},
+        {"ab", "aj"},
+        {"aj", "ab"},
+        {"a b", "a  b"},
+        {"Ломбіс", "12:00:00"},
+        {"x", ""},
+        {"", "x"},
+        {"aaaaaaWbW", "aaaaaaW\tW"},
+        {"aaaaaaW\tW", "aaaaaaWbW"},
+        {"WaW", "WbW"},
+        {"jjjj", "jjj"},
+        {"aW", "aWb"},
+        {"aWb", "aW"},
+    };
+    TApplication app;
+    StandardSystemColors colors;
+    const testing::FakeMetrics fake;
+    const WideInkMetrics wide;
+    for (const TextMetrics* metrics :
+         {static_cast<const TextMetrics*>(&fake), static_cast<const TextMetrics*>(&wide)}) {
+        for (const bool autoSize : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.before) + " -> " + c.after +
+                             (autoSize ? ", sized by the text" : ", a fixed box"));
+                TForm form{app, *metrics, colors, "Form"};
+                form.SetClientWidth(300);
+                form.SetClientHeight(80);
+                TLabel& label = form.Add<TLabel>("Label");
+                TFont font;
+                font.Height = 24;
+                font.Bold = true;
+                label.SetFont(font);
+                label.SetAutoSize(autoSize);
+                label.SetBounds(30, 20, 100, 29);
+                label.SetCaption(c.before);
+                FaceMeasures measures;
+                measures.Use(font, *metrics);
+                TextLayout was;
+                was.Assign(c.before, measures, *metrics);
+                const TRect before = label.BoundsRect();
+                form.TakeInvalidRect();
+
+                label.SetCaption(c.after);
+                TextLayout now;
+                now.Assign(c.after, measures, *metrics);
+                const TRect after = label.BoundsRect();
+                int changed = 0;
+                for (int y = 0; y < 80; ++y) {
+                    for (int x = 0; x < 300; ++x) {
+                        const TPoint p{x, y};
+                        if (PixelSignature(was, before, p) == PixelSignature(now, after, p)) {
+                            continue;
+                        }
+                        ++changed;
+                        const bool marked = std::ranges::any_of(
+                            form.InvalidRects(), [&](const TRect& r) { return r.Contains(p); });
+                        ASSERT_TRUE(marked) << "pixel " << x << "," << y << " changes unmarked";
+                    }
+                }
+                EXPECT_GT(changed, 0);
+            }
+        }
+    }
 }
 
 TEST_F(LabelTest, AMoveMarksTheOldAndTheNewPlace) {

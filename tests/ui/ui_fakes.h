@@ -38,16 +38,31 @@ inline std::size_t CodePoints(std::string_view utf8) {
 
 // Every character is half the character height wide, one pixel more in
 // bold; a line is 5 pixels taller than the characters (24 in 29, as the
-// bold face at 18 points).
+// bold face at 18 points). A glyph's ink stands one pixel in from both
+// sides of its advance and two from the line's top and bottom; a space
+// draws nothing, and "j" reaches 3 pixels back over the character before
+// it, as a descender's hook does.
 class FakeMetrics final : public TextMetrics {
   public:
     int Advance(const TFont& font, std::string_view run) const override {
+        ++advanceCalls;
         return static_cast<int>(CodePoints(run)) * AverageCharWidth(font);
     }
     int LineHeight(const TFont& font) const override { return font.Height + 5; }
     int AverageCharWidth(const TFont& font) const override {
         return font.Height / 2 + (font.Bold ? 1 : 0);
     }
+    CharacterExtents Extents(const TFont& font, char32_t c) const override {
+        ++extentsCalls;
+        const int advance = AverageCharWidth(font);
+        if (c == U' ') {
+            return {advance, {}};
+        }
+        return {advance, {c == U'j' ? -3 : 1, 2, advance - 1, LineHeight(font) - 2}};
+    }
+
+    mutable int advanceCalls = 0;  // runs measured whole
+    mutable int extentsCalls = 0;  // characters measured one by one
 };
 
 // A colour scheme the test can change between draws.

@@ -100,7 +100,6 @@ XCanvas::XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Dra
       m_draw(XftDrawCreate(display.Get(), target, display.GetVisual(), display.GetColormap())) {}
 
 void XCanvas::CopyTo(Drawable window, const TRect& area) {
-    XSetClipMask(m_display.Get(), m_gc.get(), None);
     XCopyArea(m_display.Get(), m_target, window, m_gc.get(), area.Left, area.Top,
               static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()), area.Left,
               area.Top);
@@ -111,7 +110,6 @@ void XCanvas::FillRect(const TRect& rect, Rgb color) {
     if (rect.IsEmpty()) {
         return;
     }
-    XSetClipMask(m_display.Get(), m_gc.get(), None);
     XSetForeground(m_display.Get(), m_gc.get(), m_display.PixelOf(color));
     XFillRectangle(m_display.Get(), m_target, m_gc.get(), rect.Left, rect.Top,
                    static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()));
@@ -126,7 +124,6 @@ std::optional<std::string> XCanvas::DrawPicture(TPicture& picture, TPoint topLef
     if (error || source == 0 || area.IsEmpty()) {
         return error;
     }
-    XSetClipMask(m_display.Get(), m_gc.get(), None);
     XCopyArea(m_display.Get(), source, m_target, m_gc.get(), area.Left - topLeft.X,
               area.Top - topLeft.Y, static_cast<unsigned>(area.Width()),
               static_cast<unsigned>(area.Height()), area.Left, area.Top);
@@ -154,12 +151,26 @@ void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font,
     // Every run stands on the font's own baseline, whichever face draws it.
     const int baseline = topLeft.Y + xft->ascent;
     int x = topLeft.X;
-    m_fonts.ForEachFaceRun(font, utf8, [&](XftFont* face, std::string_view run) {
+    auto draw = [&](XftFont* face, std::string_view run) {
         XftDrawStringUtf8(m_draw.get(), &xftColor, face, x, baseline,
                           reinterpret_cast<const FcChar8*>(run.data()),
                           static_cast<int>(run.size()));
-        x += m_fonts.RunAdvance(face, run);
+    };
+    // Each run is drawn when the next one is known, so only a run that has
+    // another after it is measured.
+    XftFont* lastFace = nullptr;
+    std::string_view last;
+    m_fonts.ForEachFaceRun(font, utf8, [&](XftFont* face, std::string_view run) {
+        if (lastFace != nullptr) {
+            draw(lastFace, last);
+            x += m_fonts.RunAdvance(lastFace, last);
+        }
+        lastFace = face;
+        last = run;
     });
+    if (lastFace != nullptr) {
+        draw(lastFace, last);
+    }
 }
 
 }  // namespace teklo::ui::x11

@@ -41,7 +41,9 @@ class PictureCache {
 
 // A canvas over an off-screen pixmap of the window's depth. A repaint is
 // composed here and then copied to the window in one step, so nothing
-// half-drawn is ever seen.
+// half-drawn is ever seen. Its graphics context never holds a clip: fills
+// and copies are cut by their own rectangles, and text is clipped by the
+// Xft drawable alone.
 class XCanvas final : public Canvas {
   public:
     XCanvas(XDisplay& display, XftFonts& fonts, PictureCache& pictures, Drawable target);

@@ -83,7 +83,9 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
                                CWBackPixmap | CWBitGravity | CWEventMask, &attributes));
       }()),
       m_frameBack(context, m_window.Get(), m_frame.OuterSize()),
-      m_back(context, m_client.Get(), {form.ClientWidth(), form.ClientHeight()}) {
+      m_back(context, m_client.Get(), {form.ClientWidth(), form.ClientHeight()}),
+      m_kept(context.display, m_client.Get(), m_back.Id()),
+      m_painter(form) {
     SetProperties();
     context.loop.Register(m_window.Get(), *this);
     context.loop.Register(m_client.Get(), *this);
@@ -169,10 +171,11 @@ void XFormWindow::PaintMarked() {
         m_frameBack.Show(m_frameBack.Bounds(),
                          [this](Canvas& canvas, const TRect& a) { m_frame.Paint(canvas, a); });
     }
-    const TRect area = m_form.TakeInvalidRect();
-    if (!area.IsEmpty()) {
-        m_back.Show(area, [this](Canvas& canvas, const TRect& a) { m_form.Paint(canvas, a); });
-    }
+    m_painter.PaintMarked(m_kept, [this](const TRect& area) {
+        bool whole = false;
+        m_back.Show(area, [&](Canvas& canvas, const TRect& a) { whole = m_form.Paint(canvas, a); });
+        return whole;
+    });
 }
 
 void XFormWindow::UpdateClientOrigin() {

@@ -3,9 +3,11 @@
 #include <X11/Xlib.h>
 
 #include "ui/form.h"
+#include "ui/kept_painter.h"
 #include "ui/window_frame.h"
 #include "ui/x11/x_context.h"
 #include "ui/x11/x_handles.h"
+#include "ui/x11/x_kept_areas.h"
 #include "ui/x11/x_window.h"
 
 namespace teklo::ui::x11 {
@@ -17,7 +19,8 @@ namespace teklo::ui::x11 {
 // window holds the form's own caption bar and frame, and the client area
 // is a child window inside them, so the form's input and painting stay in
 // client pixels. Marked rectangles are painted off-screen and copied in
-// one step.
+// one step; small ones are kept on the server by what they show, and an
+// area that shows the same again is copied from there without drawing.
 class XFormWindow final : private XEventTarget {
   public:
     XFormWindow(const XContext& context, TForm& form);
@@ -31,6 +34,7 @@ class XFormWindow final : private XEventTarget {
     void Show();
     // Paints what the form has marked; nothing when nothing is marked.
     void PaintMarked();
+    const XKeptAreas& KeptAreas() const { return m_kept; }
 
   private:
     void HandleEvent(const XEvent& event) override;
@@ -50,6 +54,8 @@ class XFormWindow final : private XEventTarget {
     WindowHandle m_client;
     XBackBuffer m_frameBack;  // the off-screen copy of the caption and frame
     XBackBuffer m_back;       // the off-screen copy of the client area
+    XKeptAreas m_kept;        // small areas of the client as they were painted
+    KeptPainter m_painter;
     bool m_frameMarked = true;
 };
 

@@ -30,6 +30,8 @@ class XBackBuffer {
 
     TSize Size() const { return m_size; }
     TRect Bounds() const { return {0, 0, m_size.Width, m_size.Height}; }
+    // The pixmap, which holds what was last painted of each area.
+    Drawable Id() const { return m_pixmap.Get(); }
 
     // Paints `area` with `paint(canvas, area)` and shows it in the window.
     template <typename Paint>

@@ -319,4 +319,16 @@ int XftFonts::AverageCharWidth(const TFont& font) const {
     return Advance(font, "x");
 }
 
+CharacterExtents XftFonts::Extents(const TFont& font, char32_t c) const {
+    XftFont* face = FaceFor(font, c);
+    const FT_UInt glyph = XftCharIndex(m_display.Get(), face, static_cast<FcChar32>(c));
+    XGlyphInfo info{};
+    XftGlyphExtents(m_display.Get(), face, &glyph, 1, &info);
+    // The glyph's image has its origin `info.x` pixels right of its left
+    // edge and `info.y` below its top; the baseline is the font's ascent
+    // below the line's top.
+    const int top = Open(font)->ascent - info.y;
+    return {info.xOff, TRect::Bounds(-info.x, top, info.width, info.height)};
+}
+
 }  // namespace teklo::ui::x11

@@ -72,6 +72,9 @@ class XftFonts final : public TextMetrics {
     int Advance(const TFont& font, std::string_view run) const override;
     int LineHeight(const TFont& font) const override;
     int AverageCharWidth(const TFont& font) const override;
+    // The glyph of `c` in the face that draws it, on the font's own
+    // baseline, as a run holding it draws it.
+    CharacterExtents Extents(const TFont& font, char32_t c) const override;
 
   private:
     using FontKey = std::tuple<std::string, int, bool>;       // name, height, bold

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "paint_key.h"
+
+namespace teklo::ui {
+
+// How much a store of kept copies may hold.
+struct KeptCopiesLimits {
+    std::size_t copies = 0;
+    std::int64_t pixels = 0;      // all copies together
+    std::int64_t areaPixels = 0;  // one copy
+};
+
+// A bounded store of copies of painted areas, each found by the key of
+// what it shows. It holds at most `limits.copies` copies and
+// `limits.pixels` pixels; to make room, the least recently used go first.
+// Its storage is made once, so finding and keeping allocate nothing
+// beyond the copies themselves.
+template <typename Copy>
+class KeptCopies {
+  public:
+    explicit KeptCopies(const KeptCopiesLimits& limits)
+        : m_limits(limits), m_entries(limits.copies) {}
+
+    const KeptCopiesLimits& Limits() const { return m_limits; }
+    std::size_t Count() const { return m_count; }
+    std::int64_t Pixels() const { return m_pixels; }  // of every copy kept
+    std::uint64_t Hits() const { return m_hits; }
+    std::uint64_t Misses() const { return m_misses; }
+
+    // Whether an area of this many pixels is kept at all: a large one
+    // would push out many small ones that are asked for more often.
+    bool Admits(std::int64_t pixels) const {
+        return pixels > 0 && pixels <= m_limits.areaPixels && pixels <= m_limits.pixels;
+    }
+
+    // The copy kept for `key`, now the most recently used; nullptr when
+    // there is none.
+    Copy* Find(const PaintKey& key) {
+        if (!key.Full()) {
+            const std::uint64_t hash = key.Hash();
+            for (Entry& entry : m_entries) {
+                if (entry.held && entry.hash == hash && entry.key == key) {
+                    entry.lastUse = ++m_clock;
+                    ++m_hits;
+                    return &entry.copy;
+                }
+            }
+        }
+        ++m_misses;
+        return nullptr;
+    }
+
+    // Keeps `copy` of `pixels` pixels for `key`, dropping the least
+    // recently used copies until it fits. A key already kept is replaced.
+    void Keep(const PaintKey& key, std::int64_t pixels, Copy copy) {
+        if (key.Full() || !Admits(pixels) || m_entries.empty()) {
+            return;
+        }
+        const std::uint64_t hash = key.Hash();
+        for (Entry& entry : m_entries) {
+            if (entry.held && entry.hash == hash && entry.key == key) {
+                Drop(entry);
+            }
+        }
+        Entry* slot = nullptr;
+        for (;;) {
+            slot = nullptr;
+            Entry* oldest = nullptr;
+            for (Entry& entry : m_entries) {
+                if (!entry.held) {
+                    slot = slot != nullptr ? slot : &entry;
+                } else if (oldest == nullptr || entry.lastUse < oldest->lastUse) {
+                    oldest = &entry;
+                }
+            }
+            if (slot != nullptr && m_pixels + pixels <= m_limits.pixels) {
+                break;
+            }
+            Drop(*oldest);
+        }
+        slot->key = key;
+        slot->hash = hash;
+        slot->pixels = pixels;
+        slot->lastUse = ++m_clock;
+        slot->copy = std::move(copy);
+        slot->held = true;
+        ++m_count;
+        m_pixels += pixels;
+    }
+
+    // Drops every copy.
+    void Clear() {
+        for (Entry& entry : m_entries) {
+            if (entry.held) {
+                Drop(entry);
+            }
+        }
+    }
+
+  private:
+    struct Entry {
+        PaintKey key;
+        std::uint64_t hash = 0;
+        std::int64_t pixels = 0;
+        std::uint64_t lastUse = 0;
+        Copy copy{};
+        bool held = false;
+    };
+
+    void Drop(Entry& entry) {
+        entry.copy = Copy{};
+        entry.held = false;
+        --m_count;
+        m_pixels -= entry.pixels;
+    }
+
+    KeptCopiesLimits m_limits;
+    std::vector<Entry> m_entries;
+    std::size_t m_count = 0;
+    std::int64_t m_pixels = 0;
+    std::uint64_t m_clock = 0;  // counts uses, to tell the least recent
+    std::uint64_t m_hits = 0;
+    std::uint64_t m_misses = 0;
+};
+
+}  // namespace teklo::ui

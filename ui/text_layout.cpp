@@ -1,0 +1,88 @@
+#include "text_layout.h"
+
+#include <optional>
+
+#include "face/utf8.h"
+
+namespace teklo::ui {
+namespace {
+
+// The length of the UTF-8 sequence of a well-formed character.
+std::size_t EncodedLength(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+}  // namespace
+
+bool FaceMeasures::SameFace(const TFont& font) const {
+    return m_generation != 0 && m_font.Height == font.Height && m_font.Bold == font.Bold &&
+           m_font.Name == font.Name;
+}
+
+void FaceMeasures::Use(const TFont& font, const TextMetrics& metrics) {
+    if (SameFace(font)) {
+        return;
+    }
+    m_font = font;
+    ++m_generation;
+    m_lineHeight = metrics.LineHeight(font);
+    m_tabWidth = -1;
+    m_count = 0;
+    m_next = 0;
+}
+
+int FaceMeasures::TabWidth(const TextMetrics& metrics) {
+    if (m_tabWidth < 0) {
+        m_tabWidth = kTabStopChars * metrics.AverageCharWidth(m_font);
+    }
+    return m_tabWidth;
+}
+
+CharacterExtents FaceMeasures::Of(char32_t c, const TextMetrics& metrics) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        if (m_codes[i] == c) {
+            return m_extents[i];
+        }
+    }
+    const CharacterExtents extents = metrics.Extents(m_font, c);
+    std::size_t slot = m_count;
+    if (m_count < kCharacters) {
+        ++m_count;
+    } else {
+        slot = m_next;
+        m_next = (m_next + 1) % kCharacters;
+    }
+    m_codes[slot] = c;
+    m_extents[slot] = extents;
+    return extents;
+}
+
+void TextLayout::Assign(std::string_view text, FaceMeasures& measures, const TextMetrics& metrics) {
+    m_face = measures.Generation();
+    m_cells.clear();
+    m_valid = true;
+    int x = 0;
+    while (!text.empty()) {
+        const std::optional<char32_t> c = FirstCodePoint(text);
+        if (!c) {
+            m_cells.clear();
+            m_valid = false;
+            m_width = 0;
+            return;
+        }
+        TextCell cell{*c, x, 0, {}};
+        if (*c == U'\t') {
+            cell.advance = NextTabStop(x, measures.TabWidth(metrics)) - x;
+        } else {
+            const CharacterExtents extents = measures.Of(*c, metrics);
+            cell.advance = extents.advance;
+            cell.ink = extents.ink.IsEmpty() ? TRect{} : extents.ink.Offset(x, 0);
+        }
+        m_cells.push_back(cell);
+        x += cell.advance;
+        text.remove_prefix(EncodedLength(*c));
+    }
+    m_width = x;
+}
+
+}  // namespace teklo::ui
