@@ -140,8 +140,9 @@ TEST(KeptPainterTest, AnAreaDrawnInPartOrTooLargeIsNotKept) {
 class NullCanvas final : public Canvas {
   public:
     void FillRect(const TRect&, Rgb) override { ++calls; }
-    void DrawPicture(const TPicture&, const art::PixelImage&, TPoint, const TRect&) override {
+    std::optional<std::string> DrawPicture(TPicture&, TPoint, const TRect&) override {
         ++calls;
+        return std::nullopt;
     }
     void DrawText(TPoint, std::string_view, const TFont&, Rgb, const TRect&) override { ++calls; }
     int calls = 0;
