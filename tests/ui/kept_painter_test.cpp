@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,9 @@ TEST(KeptPainterTest, AnAreaDrawnInPartOrTooLargeIsNotKept) {
 class NullCanvas final : public Canvas {
   public:
     void FillRect(const TRect&, Rgb) override { ++calls; }
-    void DrawPicture(const TPicture&, const art::PixelImage&, TPoint, const TRect&) override {
+    std::optional<std::string> DrawPicture(TPicture&, TPoint, const TRect&) override {
         ++calls;
+        return std::nullopt;
     }
     void DrawText(TPoint, std::string_view, const TFont&, Rgb, const TRect&) override { ++calls; }
     int calls = 0;
