@@ -36,7 +36,10 @@ class PaintKey {
     void Add(std::int32_t value) { Put(&value, sizeof value); }
     void Add(std::uint32_t value) { Put(&value, sizeof value); }
     void Add(std::uint64_t value) { Put(&value, sizeof value); }
-    void Add(bool value) { Add(static_cast<PaintKeyPart>(value ? 1 : 0)); }
+    void Add(bool value) {
+        const std::uint8_t byte = value ? 1 : 0;
+        Put(&byte, 1);
+    }
     void Add(TPoint p) {
         Add(std::int32_t{p.X});
         Add(std::int32_t{p.Y});
