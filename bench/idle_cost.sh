@@ -25,6 +25,8 @@
 # Environment: TEKLO, the program (build/teklo); IDLE_TOOLS, the folder of
 # the benchmark's tools (the program's build folder's bench/);
 # IDLE_CALLGRIND_SECONDS, seconds per callgrind stretch (20);
+# IDLE_WARM_SECONDS, seconds the programs run under callgrind before the
+# first stretch (65: a minute of seconds, each drawn once);
 # IDLE_INOTIFY_SECONDS, seconds of the quiet stretch and of the writes (10);
 # IDLE_OUT, where the callgrind files and profiles go (bench-out/);
 # IDLE_PROFILE_TOP, functions printed per profile (15, 0 for none).
@@ -35,6 +37,11 @@ set -u
 
 duration=${1:-60}
 cg_duration=${IDLE_CALLGRIND_SECONDS:-20}
+# The clock keeps on the server what each changed character's area shows,
+# so its first minute pays for every second's picture once; the callgrind
+# stretches come after a minute of running, when it sits as it will for
+# weeks.
+warm_seconds=${IDLE_WARM_SECONDS:-65}
 inotify_seconds=${IDLE_INOTIFY_SECONDS:-10}
 profile_top=${IDLE_PROFILE_TOP:-15}
 for n in "$duration" "$cg_duration" "$inotify_seconds" "$profile_top"; do
@@ -483,7 +490,7 @@ cg_stretch() {
 # full instrumentation, does not put the hint's blinking out of its phase.
 # Stretch (a) while the hint blinks; then F1 in teklo's window; stretch (b).
 callgrind_phase() {
-    local cg=(valgrind --tool=callgrind) tw xw settle=5
+    local cg=(valgrind --tool=callgrind) tw xw settle=$warm_seconds
     rm -f "$out"/run.*.out* "$out"/callgrind.[ab].*.out
     start_desktop cg-teklo "${cg[@]}" --callgrind-out-file="$out/run.xvfb-teklo.out"
     cg_pid[xvfb-teklo]=${xvfb_of[cg-teklo]}
