@@ -10,8 +10,12 @@ TimerQueue::Handle TimerQueue::Start(std::uint32_t intervalMs, TimerClient& clie
     if (intervalMs == 0) {
         return TimerScheduler::kNoTimer;
     }
+    std::uint64_t from = nowMs;
+    if (m_tickDue && *m_tickDue <= nowMs && nowMs - *m_tickDue <= kKeepPhaseMs) {
+        from = *m_tickDue;
+    }
     const Handle handle = m_nextHandle++;
-    m_timers.push_back({handle, intervalMs, nowMs + intervalMs, &client});
+    m_timers.push_back({handle, intervalMs, from + intervalMs, &client});
     return handle;
 }
 
@@ -63,8 +67,10 @@ void TimerQueue::FireDue(std::uint64_t nowMs, ErrorReporter* reporter) {
             entry->due = nowMs + entry->interval - (nowMs - entry->due) % entry->interval;
         }
         TimerClient* client = entry->client;
+        m_tickDue = turns[i].due;
         RunHandler([client] { client->TimerElapsed(); }, reporter);
     }
+    m_tickDue.reset();
 }
 
 }  // namespace teklo::ui

@@ -31,8 +31,12 @@ class TimerQueue {
 
     // Starts a timer due first at `nowMs + intervalMs`. Handles grow with
     // every start and are never reused; an interval of 0 is refused with
-    // kNoTimer.
+    // kNoTimer. A timer started by a tick that came a little late
+    // (kKeepPhaseMs at most) counts from the moment that tick was due, so
+    // it keeps the phase of the timers it was started with and shares
+    // their wakeups however busy the machine was.
     Handle Start(std::uint32_t intervalMs, TimerClient& client, std::uint64_t nowMs);
+    static constexpr std::uint64_t kKeepPhaseMs = 100;  // milliseconds
     // Stops a timer; an unknown handle is ignored.
     void Stop(Handle timer);
 
@@ -64,6 +68,8 @@ class TimerQueue {
 
     std::uint64_t m_coalesceMs;   // milliseconds
     std::vector<Entry> m_timers;  // in the order of their handles
+    // While a tick is delivered: the moment it was due (milliseconds).
+    std::optional<std::uint64_t> m_tickDue;
     Handle m_nextHandle = 1;
 };
 

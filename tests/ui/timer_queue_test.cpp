@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -161,6 +162,36 @@ TEST(TimerQueue, ATickStopsAndStartsTimers) {
 
     rig.queue.FireDue(11, &rig.reporter);
     EXPECT_EQ(rig.log, (Log{a, c, started}));
+}
+
+// The blinking hint's schedule on a busy machine: a 500 ms timer's tick,
+// delivered late, starts a 1000 ms timer, which must still share the 500 ms
+// timer's wakeups; a tick far too late (a stopped process) starts it from
+// the moment it is delivered.
+TEST(TimerQueue, ATimerStartedByALateTickKeepsTheTicksPhase) {
+    struct Case {
+        std::uint64_t firedAt;  // milliseconds; the tick was due at 500
+        std::uint64_t startedDue;
+    };
+    for (const Case c : {Case{500, 1500}, Case{505, 1500}, Case{600, 1500}, Case{601, 1601},
+                         Case{3000, 4000}}) {
+        Rig rig(1);
+        Handle started = TimerScheduler::kNoTimer;
+        const Handle half = rig.Start(500, 0, [&] {
+            if (started == TimerScheduler::kNoTimer) {
+                started = rig.Start(1000, c.firedAt);
+            }
+        });
+        rig.queue.FireDue(c.firedAt, &rig.reporter);
+        ASSERT_NE(started, TimerScheduler::kNoTimer);
+        rig.log.clear();
+        rig.queue.FireDue(c.startedDue, &rig.reporter);
+        EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), started), rig.log.end())
+            << "fired at " << c.firedAt << ": the started timer is due at " << c.startedDue;
+        if (c.startedDue == 1500) {
+            EXPECT_EQ(rig.log, (Log{half, started})) << "one wakeup for both";
+        }
+    }
 }
 
 // Each row fires a timer started at 0 with 1000 ms once, late, and gives
