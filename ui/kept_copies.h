@@ -25,7 +25,7 @@ template <typename Copy>
 class KeptCopies {
   public:
     explicit KeptCopies(const KeptCopiesLimits& limits)
-        : m_limits(limits), m_entries(limits.copies) {}
+        : m_limits(limits), m_entries(limits.copies), m_hashes(limits.copies) {}
 
     const KeptCopiesLimits& Limits() const { return m_limits; }
     std::size_t Count() const { return m_count; }
@@ -43,13 +43,10 @@ class KeptCopies {
     // there is none.
     Copy* Find(const PaintKey& key) {
         if (!key.Full()) {
-            const std::uint64_t hash = key.Hash();
-            for (Entry& entry : m_entries) {
-                if (entry.held && entry.hash == hash && entry.key == key) {
-                    entry.lastUse = ++m_clock;
-                    ++m_hits;
-                    return &entry.copy;
-                }
+            if (Entry* entry = Held(key, key.Hash())) {
+                entry->lastUse = ++m_clock;
+                ++m_hits;
+                return &entry->copy;
             }
         }
         ++m_misses;
@@ -63,10 +60,8 @@ class KeptCopies {
             return;
         }
         const std::uint64_t hash = key.Hash();
-        for (Entry& entry : m_entries) {
-            if (entry.held && entry.hash == hash && entry.key == key) {
-                Drop(entry);
-            }
+        if (Entry* entry = Held(key, hash)) {
+            Drop(*entry);
         }
         Entry* slot = nullptr;
         for (;;) {
@@ -85,7 +80,7 @@ class KeptCopies {
             Drop(*oldest);
         }
         slot->key = key;
-        slot->hash = hash;
+        m_hashes[static_cast<std::size_t>(slot - m_entries.data())] = hash;
         slot->pixels = pixels;
         slot->lastUse = ++m_clock;
         slot->copy = std::move(copy);
@@ -106,12 +101,21 @@ class KeptCopies {
   private:
     struct Entry {
         PaintKey key;
-        std::uint64_t hash = 0;
         std::int64_t pixels = 0;
         std::uint64_t lastUse = 0;
         Copy copy{};
         bool held = false;
     };
+
+    // The entry that holds `key`, whose hash is `hash`.
+    Entry* Held(const PaintKey& key, std::uint64_t hash) {
+        for (std::size_t i = 0; i < m_hashes.size(); ++i) {
+            if (m_hashes[i] == hash && m_entries[i].held && m_entries[i].key == key) {
+                return &m_entries[i];
+            }
+        }
+        return nullptr;
+    }
 
     void Drop(Entry& entry) {
         entry.copy = Copy{};
@@ -122,6 +126,7 @@ class KeptCopies {
 
     KeptCopiesLimits m_limits;
     std::vector<Entry> m_entries;
+    std::vector<std::uint64_t> m_hashes;  // of the entries' keys, apart so a search reads few bytes
     std::size_t m_count = 0;
     std::int64_t m_pixels = 0;
     std::uint64_t m_clock = 0;  // counts uses, to tell the least recent

@@ -25,19 +25,24 @@ void TLabel::SetCaption(std::string_view caption) {
         return;
     }
     const TRect before = BoundsRect();
-    std::swap(m_layout, m_previous);
+    // The copy reuses the storage of the one before it.
+    m_previous = m_layout;
+    const auto unchanged =
+        static_cast<std::size_t>(std::ranges::mismatch(m_caption, caption).in1 - m_caption.begin());
     m_caption.assign(caption);
-    Relayout();
+    const TextMetrics& metrics = Parent().Metrics();
+    m_measures.Use(m_font, metrics);
+    m_layout.Replace(m_caption, unchanged, m_measures, metrics);
     Refit();
     if (m_layout.Valid() && m_previous.Valid() && m_previous.Face() == m_layout.Face()) {
-        InvalidateChanges(before, BoundsRect());
+        InvalidateChanges(before, BoundsRect(), m_layout.Kept());
     } else {
         InvalidatePart(before);
         InvalidatePart(BoundsRect());
     }
 }
 
-void TLabel::InvalidateChanges(const TRect& before, const TRect& after) const {
+void TLabel::InvalidateChanges(const TRect& before, const TRect& after, std::size_t same) const {
     const std::span<const TextCell> was = m_previous.Cells();
     const std::span<const TextCell> now = m_layout.Cells();
     // A character's ink as the box shows it, in client pixels.
@@ -54,8 +59,14 @@ void TLabel::InvalidateChanges(const TRect& before, const TRect& after) const {
     // changed one, `sinceChange` of those after it.
     TRect aheadOfChange;
     TRect sinceChange;
+    // The cells alike at the start need looking at only when the box
+    // changed; otherwise their ink is all they add.
+    const std::size_t first = before == after ? same : 0;
+    for (std::size_t i = 0; i < first; ++i) {
+        sinceChange = sinceChange.Union(now[i].ink);
+    }
     const std::size_t count = std::max(was.size(), now.size());
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = first; i < count; ++i) {
         const bool same =
             i < was.size() && i < now.size() && was[i].code == now[i].code && was[i].x == now[i].x;
         if (!same) {

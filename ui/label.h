@@ -55,8 +55,8 @@ class TLabel final : public TGraphicControl {
     // Lays the caption out again in the font.
     void Relayout();
     // Marks what differs between the previous layout shown in `before`
-    // and the current one in `after`.
-    void InvalidateChanges(const TRect& before, const TRect& after) const;
+    // and the current one in `after`, whose first `same` cells are alike.
+    void InvalidateChanges(const TRect& before, const TRect& after, std::size_t same) const;
 
     std::string m_caption;
     TFont m_font;

@@ -60,12 +60,43 @@ CharacterExtents FaceMeasures::Of(char32_t c, const TextMetrics& metrics) {
 void TextLayout::Assign(std::string_view text, FaceMeasures& measures, const TextMetrics& metrics) {
     m_face = measures.Generation();
     m_cells.clear();
+    m_kept = 0;
+    LayOut(text, 0, measures, metrics);
+}
+
+void TextLayout::Replace(std::string_view text, std::size_t unchanged, FaceMeasures& measures,
+                         const TextMetrics& metrics) {
+    if (!m_valid || m_face != measures.Generation() || unchanged > text.size()) {
+        Assign(text, measures, metrics);
+        return;
+    }
+    // Back to the start of the character the first new byte falls in.
+    while (unchanged > 0 && unchanged < text.size() &&
+           (static_cast<unsigned char>(text[unchanged]) & 0xC0) == 0x80) {
+        --unchanged;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unchanged; ++i) {
+        kept += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    if (kept > m_cells.size()) {
+        Assign(text, measures, metrics);
+        return;
+    }
+    const int x = kept < m_cells.size() ? m_cells[kept].x : m_width;
+    m_cells.resize(kept);
+    m_kept = kept;
+    LayOut(text.substr(unchanged), x, measures, metrics);
+}
+
+void TextLayout::LayOut(std::string_view rest, int x, FaceMeasures& measures,
+                        const TextMetrics& metrics) {
     m_valid = true;
-    int x = 0;
-    while (!text.empty()) {
-        const std::optional<char32_t> c = FirstCodePoint(text);
+    while (!rest.empty()) {
+        const std::optional<char32_t> c = FirstCodePoint(rest);
         if (!c) {
             m_cells.clear();
+            m_kept = 0;
             m_valid = false;
             m_width = 0;
             return;
@@ -80,7 +111,7 @@ void TextLayout::Assign(std::string_view text, FaceMeasures& measures, const Tex
         }
         m_cells.push_back(cell);
         x += cell.advance;
-        text.remove_prefix(EncodedLength(*c));
+        rest.remove_prefix(EncodedLength(*c));
     }
     m_width = x;
 }

@@ -64,6 +64,13 @@ class TextLayout {
     // well-formed UTF-8 is not laid out: the layout is then invalid and
     // empty.
     void Assign(std::string_view text, FaceMeasures& measures, const TextMetrics& metrics);
+    // Lays out `text`, whose first `unchanged` bytes are those of the text
+    // laid out last: in the same face, the characters among them keep
+    // their cells and only the rest is laid out.
+    void Replace(std::string_view text, std::size_t unchanged, FaceMeasures& measures,
+                 const TextMetrics& metrics);
+    // The cells the last Replace kept; none after Assign.
+    std::size_t Kept() const { return m_kept; }
 
     bool Valid() const { return m_valid; }
     std::span<const TextCell> Cells() const { return m_cells; }
@@ -72,7 +79,11 @@ class TextLayout {
     std::uint64_t Face() const { return m_face; }
 
   private:
+    // Lays out `rest` after the cells there are, its first pen place at x.
+    void LayOut(std::string_view rest, int x, FaceMeasures& measures, const TextMetrics& metrics);
+
     std::vector<TextCell> m_cells;
+    std::size_t m_kept = 0;
     bool m_valid = false;
     int m_width = 0;  // pixels
     std::uint64_t m_face = 0;

@@ -54,7 +54,7 @@ TEST(KeptCopiesTest, FindsACopyByAnEqualKeyOnly) {
 
     // A key that did not fit is neither kept nor found.
     PaintKey full;
-    for (std::size_t i = 0; i <= PaintKey::kCapacity / 4; ++i) {
+    for (std::size_t i = 0; i <= PaintKey::kCapacity; ++i) {
         full.Add(static_cast<std::uint32_t>(i));
     }
     ASSERT_TRUE(full.Full());

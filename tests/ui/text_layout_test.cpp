@@ -122,6 +122,60 @@ TEST(TextLayoutTest, TheMeasuresKeepTheLastCharactersMeasured) {
     EXPECT_EQ(metrics.extentsCalls, measured + 1);
 }
 
+// A new text laid out over the last one keeps the cells of the characters
+// they begin with alike and lays out the same cells as a layout from
+// scratch.
+TEST(TextLayoutTest, ANewTextKeepsTheCellsOfItsUnchangedStart) {
+    struct Case {
+        const char* name;
+        std::string was;
+        std::string now;
+        std::size_t kept;  // cells
+    };
+    const Case cases[] = {
+        {"the last digit", "12:34:56", "12:34:57", 7},
+        {"from the minutes on", "12:34:59", "12:35:00", 4},
+        {"longer", "9:59:59", "10:00:00", 0},
+        {"shorter", "10:00:00 pm", "10:00:00", 8},
+        {"a letter whose first byte is alike (е and М)", "xе", "xМ", 1},
+        {"a tab after the change moves to its stop", "ab\tc", "abc\tc", 2},
+        {"the same start, nothing more", "12:00", "12:00:00", 5},
+    };
+    testing::FakeMetrics metrics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaceMeasures measures;
+        measures.Use(ClockFont(), metrics);
+        TextLayout layout;
+        layout.Assign(c.was, measures, metrics);
+        const auto unchanged =
+            static_cast<std::size_t>(std::ranges::mismatch(c.was, c.now).in1 - c.was.begin());
+        layout.Replace(c.now, unchanged, measures, metrics);
+        TextLayout fresh;
+        fresh.Assign(c.now, measures, metrics);
+        EXPECT_EQ(layout.Kept(), c.kept);
+        EXPECT_TRUE(std::ranges::equal(layout.Cells(), fresh.Cells()));
+        EXPECT_EQ(layout.Width(), fresh.Width());
+        EXPECT_TRUE(layout.Valid());
+    }
+    // A new text that is not UTF-8, or another face, is laid out whole.
+    FaceMeasures measures;
+    measures.Use(ClockFont(), metrics);
+    TextLayout layout;
+    layout.Assign("12:00", measures, metrics);
+    layout.Replace("12:\xff", 3, measures, metrics);
+    EXPECT_FALSE(layout.Valid());
+    layout.Replace("12:00", 3, measures, metrics);
+    EXPECT_TRUE(layout.Valid());
+    EXPECT_EQ(layout.Kept(), 0u);
+    TFont smaller = ClockFont();
+    smaller.Height = 20;
+    measures.Use(smaller, metrics);
+    layout.Replace("12:01", 4, measures, metrics);
+    EXPECT_EQ(layout.Kept(), 0u);
+    EXPECT_EQ(layout.Width(), 5 * 11);
+}
+
 TEST(TextLayoutTest, TextThatIsNotWellFormedUtf8IsNotLaidOut) {
     const std::string malformed[] = {
         "12:34\xff",         // a byte that begins nothing
