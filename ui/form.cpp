@@ -123,20 +123,14 @@ bool TForm::Paint(Canvas& canvas, const TRect& area) {
         canvas.FillRect(piece, background);
     }
 
-    for (const auto& control : m_controls) {
-        if (!control->Visible()) {
-            continue;
-        }
-        const TRect clip = control->BoundsRect().Intersect(target);
-        if (clip.IsEmpty()) {
-            continue;
-        }
+    ForEachControlIn(target, [&](TGraphicControl& control, const TRect& clip) {
         try {
-            control->Paint(canvas, clip);
+            control.Paint(canvas, clip);
         } catch (const std::exception& error) {
             m_paintErrors.emplace_back(error.what());
         }
-    }
+        return true;
+    });
 
     // Reported after painting, so an error box never opens halfway through
     // a frame.
@@ -159,19 +153,10 @@ bool TForm::WritePaintKey(const TRect& area, PaintKey& key) const {
     // The background is in every key, whether or not it shows: a key that
     // says more than it must is still exact.
     key.Add(ResolveTextColor(m_color, m_colors));
-    for (const auto& control : m_controls) {
-        if (!control->Visible()) {
-            continue;
-        }
-        const TRect clip = control->BoundsRect().Intersect(target);
-        if (clip.IsEmpty()) {
-            continue;
-        }
-        if (!control->WritePaintKey(key, clip)) {
-            return false;
-        }
-    }
-    return !key.Full();
+    const bool described = ForEachControlIn(target, [&](TGraphicControl& control, const TRect& clip) {
+        return control.WritePaintKey(key, clip);
+    });
+    return described && !key.Full();
 }
 
 TGraphicControl* TForm::ControlAt(TPoint p) const {

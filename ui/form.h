@@ -180,6 +180,23 @@ class TForm : public TComponent {
     void Close();
 
   private:
+    // Calls visit(control, clip) for each visible control meeting `target`,
+    // in painting order, with the part of `target` it covers; stops and
+    // answers false when a visit answers false.
+    template <typename Visit>
+    bool ForEachControlIn(const TRect& target, Visit&& visit) const {
+        for (const auto& control : m_controls) {
+            if (!control->Visible()) {
+                continue;
+            }
+            const TRect clip = control->BoundsRect().Intersect(target);
+            if (!clip.IsEmpty() && !visit(*control, clip)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void WithdrawHint(HintWithdrawal cause) const;
     void SetActive(bool active);
     void DispatchKeyDown(const InputEvent& event);
