@@ -24,7 +24,10 @@
 #                                   60 by default
 # Environment: TEKLO, the program (build/teklo); IDLE_TOOLS, the folder of
 # the benchmark's tools (the program's build folder's bench/);
-# IDLE_CALLGRIND_SECONDS, seconds per callgrind stretch (20);
+# IDLE_CALLGRIND_SECONDS, seconds per callgrind stretch (60: a whole
+# minute holds one change of the minute, as every minute of running does,
+# where a shorter stretch holds one or none and counts its cost too often
+# or not at all);
 # IDLE_WARM_SECONDS, seconds the programs run under callgrind before the
 # first stretch (65: a minute of seconds, each drawn once);
 # IDLE_INOTIFY_SECONDS, seconds of the quiet stretch and of the writes (10);
@@ -36,7 +39,7 @@
 set -u
 
 duration=${1:-60}
-cg_duration=${IDLE_CALLGRIND_SECONDS:-20}
+cg_duration=${IDLE_CALLGRIND_SECONDS:-60}
 # The clock keeps on the server what each changed character's area shows,
 # so its first minute pays for every second's picture once; the callgrind
 # stretches come after a minute of running, when it sits as it will for

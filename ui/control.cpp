@@ -23,7 +23,7 @@ void TControl::SetVisible(bool visible) {
         return;
     }
     m_visible = visible;
-    m_parent.InvalidateRect(m_bounds);
+    m_parent.InvalidateRect(ShownArea());
 }
 
 void TControl::Click() {

@@ -56,6 +56,9 @@ class TControl : public TComponent {
     virtual void ChangeScale(int multiplier, int divisor);
 
   protected:
+    // What showing or hiding the control changes, in client pixels: its
+    // whole rectangle unless it paints less of it.
+    virtual TRect ShownArea() const { return m_bounds; }
     // The bounds that asking for `requested` gives; self-sizing controls
     // replace the size.
     virtual TRect AdjustBounds(const TRect& requested) const { return requested; }

@@ -92,6 +92,17 @@ void TLabel::InvalidateChanges(const TRect& before, const TRect& after, std::siz
     InvalidatePart(changed);
 }
 
+TRect TLabel::ShownArea() const {
+    if (!m_layout.Valid()) {
+        return BoundsRect();
+    }
+    TRect ink;
+    for (const TextCell& cell : m_layout.Cells()) {
+        ink = ink.Union(cell.ink);
+    }
+    return ink.Offset(Left(), Top()).Intersect(BoundsRect());
+}
+
 int TLabel::TextWidth() const {
     return m_layout.Valid() ? m_layout.Width()
                             : ui::TextWidth(m_caption, m_font, Parent().Metrics());

@@ -49,6 +49,9 @@ class TLabel final : public TGraphicControl {
     void ChangeScale(int multiplier, int divisor) override;
 
   protected:
+    // The ink of its characters within the box: nothing else of the box
+    // is drawn.
+    TRect ShownArea() const override;
     TRect AdjustBounds(const TRect& requested) const override;
 
   private:

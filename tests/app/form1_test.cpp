@@ -34,6 +34,13 @@ class Form1Test : public ::testing::Test {
     }
 
     std::vector<TRect> Marks() const { return form->InvalidRects(); }
+    // What the "Меню" hint's showing or hiding marks: its ink (FakeMetrics:
+    // one pixel in from the sides of its cells, two from the line's top and
+    // bottom).
+    TRect HintInk() const {
+        const TRect box = form->Label2()->BoundsRect();
+        return {box.Left + 1, box.Top + 2, box.Right - 1, box.Bottom - 2};
+    }
 
     ui::TApplication application;
     ui::VirtualScheduler scheduler;
@@ -92,20 +99,20 @@ TEST_F(Form1Test, AClockTickMarksOnlyTheChangedCharacters) {
     // Every character changed: one mark within the old and new boxes.
     ASSERT_EQ(Marks().size(), 2u);
     EXPECT_TRUE(before.Union(after).Contains(Marks()[0]));
-    EXPECT_EQ(Marks()[1], form->Label2()->BoundsRect()) << "the hint hiding";
+    EXPECT_EQ(Marks()[1], HintInk()) << "the hint hiding";
 
     form->TakeInvalidRect();
     scheduler.AdvanceTo(1500);  // the hint shows again
     form->TakeInvalidRect();
     scheduler.AdvanceTo(2000);  // same second read again: the text is unchanged
-    EXPECT_EQ(Marks(), std::vector<TRect>{form->Label2()->BoundsRect()});
+    EXPECT_EQ(Marks(), std::vector<TRect>{HintInk()});
 
     // One digit: its ink alone (FakeMetrics: one pixel in from its 13).
     form->TakeInvalidRect();
     clock.time = {9, 5, 4};
     scheduler.AdvanceTo(3000);
     const TRect lastDigit{14 + 7 * 13 + 1, 32 + 2, 14 + 8 * 13 - 1, 32 + 29 - 2};
-    EXPECT_THAT(Marks(), ::testing::UnorderedElementsAre(lastDigit, form->Label2()->BoundsRect()));
+    EXPECT_THAT(Marks(), ::testing::UnorderedElementsAre(lastDigit, HintInk()));
 }
 
 // A tick measures only the characters that the text before it did not

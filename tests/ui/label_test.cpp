@@ -231,16 +231,39 @@ TEST_F(LabelTest, AColourChangeMarksTheBoxOnce) {
     EXPECT_EQ(form.InvalidRects(), (std::vector<TRect>{label.BoundsRect()}));
 }
 
-TEST_F(LabelTest, VisibilityChangesMarkTheBoxAndHiddenChangesMarkNothing) {
-    const TRect box = label.BoundsRect();
-    label.SetVisible(false);
-    EXPECT_EQ(form.InvalidRects(), (std::vector<TRect>{box}));
-    form.TakeInvalidRect();
-    label.SetCaption("00:00:01");
-    label.SetFontColor(clLime);
-    EXPECT_TRUE(form.InvalidRects().empty());
-    label.SetVisible(true);
-    EXPECT_EQ(form.InvalidRects(), (std::vector<TRect>{label.BoundsRect()}));
+// Being drawn with its glyphs only, a label shown or hidden changes its
+// ink and nothing else of its box (the fake's ink: one pixel in from each
+// 13-pixel cell, two from the line's top and bottom; a 'j' reaches three
+// pixels left of its pen; a space has none).
+TEST_F(LabelTest, VisibilityChangesMarkTheInkAndHiddenChangesMarkNothing) {
+    struct Case {
+        const char* caption;
+        TRect ink;  // empty: nothing to mark
+    };
+    const Case cases[] = {
+        {"Ломбіс", {14 + 1, 32 + 2, 14 + 6 * 13 - 1, 32 + 29 - 2}},
+        {" 12 ", {14 + 13 + 1, 32 + 2, 14 + 3 * 13 - 1, 32 + 29 - 2}},
+        {"jo", {14, 32 + 2, 14 + 2 * 13 - 1, 32 + 29 - 2}},  // cut at the box
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        label.SetVisible(true);
+        label.SetCaption(c.caption);
+        form.TakeInvalidRect();
+        const std::vector<TRect> expected =
+            c.ink.IsEmpty() ? std::vector<TRect>{} : std::vector<TRect>{c.ink};
+        label.SetVisible(false);
+        EXPECT_EQ(form.InvalidRects(), expected) << "hiding";
+        form.TakeInvalidRect();
+        label.SetCaption("00:00:01");
+        label.SetFontColor(clLime);
+        EXPECT_TRUE(form.InvalidRects().empty()) << "changes while hidden";
+        label.SetCaption(c.caption);
+        label.SetFontColor(clWindow);
+        label.SetVisible(true);
+        EXPECT_EQ(form.InvalidRects(), expected) << "showing";
+    }
 }
 
 TEST_F(LabelTest, UnchangedValuesMarkNothing) {

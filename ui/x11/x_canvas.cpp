@@ -130,16 +130,38 @@ std::optional<std::string> XCanvas::DrawPicture(TPicture& picture, TPoint topLef
     return std::nullopt;
 }
 
+void XCanvas::ClipText(XftFont* font, const XRectangle& clip) {
+    // Fonts drawn through the render extension draw through the Xft
+    // drawable's picture, whose clip is set here directly: Xft keeps a clip
+    // it is given on the heap, anew for every clip that differs, and the
+    // areas a window paints differ all the time. Fonts drawn by the core
+    // protocol take the clip through Xft, which sets it on its GC.
+    FcBool render = FcTrue;
+    FcPatternGetBool(font->pattern, XFT_RENDER, 0, &render);
+    const Picture picture = render ? XftDrawPicture(m_draw.get()) : 0;
+    if (picture == 0) {
+        XRectangle copy = clip;
+        XftDrawSetClipRectangles(m_draw.get(), 0, 0, &copy, 1);
+        m_pictureClip.reset();  // Xft set the picture's clip too, if it has one
+        return;
+    }
+    const bool same = m_pictureClip && m_pictureClip->x == clip.x && m_pictureClip->y == clip.y &&
+                      m_pictureClip->width == clip.width && m_pictureClip->height == clip.height;
+    if (!same) {
+        XRenderSetPictureClipRectangles(m_display.Get(), picture, 0, 0, &clip, 1);
+        m_pictureClip = clip;
+    }
+}
+
 void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
                        const TRect& clip) {
     if (clip.IsEmpty() || utf8.empty() || !m_draw) {
         return;
     }
     XftFont* xft = m_fonts.Open(font);
-    XRectangle r{static_cast<short>(clip.Left), static_cast<short>(clip.Top),
-                 static_cast<unsigned short>(clip.Width()),
-                 static_cast<unsigned short>(clip.Height())};
-    XftDrawSetClipRectangles(m_draw.get(), 0, 0, &r, 1);
+    ClipText(xft, {static_cast<short>(clip.Left), static_cast<short>(clip.Top),
+                   static_cast<unsigned short>(clip.Width()),
+                   static_cast<unsigned short>(clip.Height())});
     XRenderColor render{static_cast<unsigned short>(color.r * 257),
                         static_cast<unsigned short>(color.g * 257),
                         static_cast<unsigned short>(color.b * 257), 0xFFFF};

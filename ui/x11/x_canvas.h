@@ -59,12 +59,17 @@ class XCanvas final : public Canvas {
                   const TRect& clip) override;
 
   private:
+    // Clips the text drawn next in `font` to `clip`.
+    void ClipText(XftFont* font, const XRectangle& clip);
+
     XDisplay& m_display;
     XftFonts& m_fonts;
     PictureCache& m_pictures;
     Drawable m_target;
     GcHandle m_gc;
     XftDrawHandle m_draw;
+    // The clip last set on the Xft drawable's picture by ClipText itself.
+    std::optional<XRectangle> m_pictureClip;
 };
 
 // An off-screen pixmap of the screen's depth to compose a window's

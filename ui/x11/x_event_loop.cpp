@@ -17,6 +17,17 @@ std::uint64_t XEventLoop::NowMs() {
            static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
+namespace {
+
+// The events Xlib holds already, read from the display without taking its
+// lock: the program draws from one thread, and the loop asks this several
+// times a wakeup.
+int QueuedEvents(Display* display) {
+    return QLength(display);
+}
+
+}  // namespace
+
 XEventLoop::XEventLoop(XDisplay& display, ErrorReporter* reporter)
     : m_display(display), m_reporter(reporter) {}
 
@@ -33,7 +44,7 @@ void XEventLoop::DispatchPending() {
     Display* display = m_display.Get();
     // Only the events Xlib holds already: reading the connection is left to
     // the one read of each wakeup.
-    while (XEventsQueued(display, QueuedAlready) > 0) {
+    while (QueuedEvents(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         const auto target = m_targets.find(event.xany.window);
@@ -76,16 +87,17 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
             break;
         }
         m_timers.FireDue(NowMs(), m_reporter);
-        if (XEventsQueued(display, QueuedAlready) == 0) {
+        if (QueuedEvents(display) == 0) {
             RunIdle();
         }
-        // Flushing also reads what the connection holds.
-        if (XNextRequest(display) != flushedBefore) {
+        // Flushing also reads what the connection holds. The request count
+        // is read without the lock too.
+        if (NextRequest(display) != flushedBefore) {
             XFlush(display);
-            flushedBefore = XNextRequest(display);
+            flushedBefore = NextRequest(display);
         }
         readable = false;
-        if (done() || XEventsQueued(display, QueuedAlready) > 0) {
+        if (done() || QueuedEvents(display) > 0) {
             continue;
         }
         readable = WaitForWork();
