@@ -27,7 +27,16 @@ constexpr std::size_t kMaxTimeTextChars = 256;
 class TimeText {
   public:
     void Append(std::string_view utf8);
-    void Append(char c) { Append(std::string_view(&c, 1)); }
+    void Append(char c) {
+        // Digits and separators, most of any time text, go straight in.
+        if (static_cast<unsigned char>(c) < 0x80 && !m_full && m_chars < kMaxTimeTextChars &&
+            m_size < m_bytes.size()) {
+            m_bytes[m_size++] = c;
+            ++m_chars;
+            return;
+        }
+        Append(std::string_view(&c, 1));
+    }
     std::string_view View() const { return {m_bytes.data(), m_size}; }
     std::size_t Chars() const { return m_chars; }
 

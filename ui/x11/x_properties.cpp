@@ -3,7 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <optional>
 #include <string>
+
+#include "ui/x11/compound_text.h"
 
 namespace teklo::ui::x11 {
 
@@ -14,6 +17,13 @@ void SetUtf8Property(XDisplay& display, Window window, const char* name, std::st
 }
 
 void SetTextProperty(XDisplay& display, Window window, Atom property, std::string_view utf8) {
+    if (const std::optional<IccText> encoded = EncodeIccText(utf8)) {
+        XChangeProperty(display.Get(), window, property,
+                        encoded->compound ? display.Intern("COMPOUND_TEXT") : XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(encoded->bytes.data()),
+                        static_cast<int>(encoded->bytes.size()));
+        return;
+    }
     std::string copy(utf8);
     char* list[] = {copy.data()};
     XTextProperty text{};
