@@ -1,7 +1,6 @@
 #include "ui/x11/key_meaning.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -65,9 +64,15 @@ std::uint8_t VirtualKeyAtPosition(unsigned keycode) {
 
 KeyMeaning ReadKey(Display* display, const XKeyEvent& event) {
     KeyMeaning meaning;
-    XKeyEvent copy = event;
-    char text[16];
-    XLookupString(&copy, text, sizeof text, &meaning.keysym, nullptr);
+    // The keysym of the key with the event's modifiers and group, as the
+    // keyboard's types apply them. XLookupString would say the same, but
+    // its text loads Xlib's locale database, which the keysym's character
+    // does not need.
+    unsigned consumed = 0;
+    if (!XkbLookupKeySym(display, static_cast<KeyCode>(event.keycode), event.state, &consumed,
+                         &meaning.keysym)) {
+        meaning.keysym = NoSymbol;
+    }
     meaning.character = KeysymCharacter(static_cast<std::uint32_t>(meaning.keysym));
 
     // The first group whose first level has a Latin or named meaning, so
