@@ -213,7 +213,7 @@ std::string Describe(const std::vector<std::vector<Time>>& repaints, Time origin
     return text;
 }
 
-// A clock stopped for three seconds and continued shows the current time at
+// A clock stopped for five seconds and continued shows the current time at
 // once and then goes on at one repaint a second: no burst of the ticks it
 // missed. The counts come from the server's own time stamps, so a slow test
 // process on a loaded machine cannot bunch them up or spread them out.
@@ -240,7 +240,7 @@ TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
     }
 
     clock.Process().Signal(SIGSTOP);
-    SleepMs(3000);
+    SleepMs(5000);
     watch.Collect(0);
     const std::vector<Pixel> frozen = TextBand(clock);
     const Time resumed = watch.ServerTime();
@@ -258,8 +258,12 @@ TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
     EXPECT_LT(after.front().front() - resumed, 500u) << seen;
     EXPECT_GE(after.size(), 2u) << seen;
     EXPECT_LE(after.size(), 4u) << seen;
+    // One repaint shows one tick: a steady tick changes the seconds alone,
+    // and the catch-up may change the minutes and hours too, one rectangle
+    // each; the five ticks missed, painted one after another, would give
+    // five.
     for (const auto& r : after) {
-        EXPECT_LE(r.size(), biggest) << "a burst of repaints at " << r.front() - resumed << " ms";
+        EXPECT_LE(r.size(), biggest + 2) << "a burst of repaints at " << r.front() - resumed << " ms";
     }
     EXPECT_FALSE(Same(frozen, TextBand(clock))) << "the time moved on";
     clock.Process().Signal(SIGTERM);
