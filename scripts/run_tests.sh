@@ -48,6 +48,23 @@ rings() {
     printf '%s\n' "$labels" | grep -vx -e unit -e rendering -e e2e -e ''
 }
 
+# rerun_tracer_crashes <folder> <log> <test environment>: LeakSanitizer's
+# stop-the-world tracer now and then crashes at a test process's end
+# ("Tracer caught signal 11"), after the test passed: a fault of the
+# sanitizer's runtime, not of the test, and no leak report. When every
+# failed test of a ring failed so, they run once more and the ring passes
+# if they pass; the log keeps both runs. Any other failure stands.
+rerun_tracer_crashes() {
+    dir=$1 log=$2 test_env=$3
+    crashes=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log")
+    failures=$(sed -n '/^The following tests FAILED:$/,$p' "$log" | grep -c '^[[:space:]]*[0-9]* - ')
+    [ "$crashes" -gt 0 ] && [ "$crashes" -eq "$failures" ] || return 1
+    echo "---- $failures test(s) ended in a crash of LeakSanitizer's tracer; run once more:" >>"$log"
+    # shellcheck disable=SC2086
+    env $test_env ctest --test-dir "$dir" --rerun-failed --output-on-failure >>"$log" 2>&1 || return 1
+    echo "     ($failures rerun after a crash of LeakSanitizer's tracer, in $log)" >"$log.rerun"
+}
+
 # run_build <name> <folder> <test environment> <cmake options>...
 run_build() {
     name=$1 dir=$2 test_env=$3
@@ -77,14 +94,15 @@ run_build() {
     fi
     for ring in $ring_list; do
         log="$dir/test-$ring.log"
+        rm -f "$log.rerun"
         printf '%-10s %-11s ' "$ring" "$name"
         start=$(now)
         # shellcheck disable=SC2086
         if env $test_env ctest --test-dir "$dir" -L "^$ring\$" -j "$jobs" --output-on-failure \
-            --no-tests=error >"$log" 2>&1; then
+            --no-tests=error >"$log" 2>&1 || rerun_tracer_crashes "$dir" "$log" "$test_env"; then
             # ctest counts skipped tests among the passed ones, disabled
             # ones not at all; both are listed as not run.
-            total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
+            total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | head -n 1)
             skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$log")
             not_run=$(grep -c '^[[:space:]]*[0-9]* - .* (\(Skipped\|Disabled\))$' "$log")
             printf '%4d tests passed %5s s' "$((total - skipped))" "$(seconds_since "$start")"
@@ -93,6 +111,9 @@ run_build() {
                 sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$/  \1 (\2)/p' "$log"
             else
                 echo
+            fi
+            if [ -f "$log.rerun" ]; then
+                cat "$log.rerun"
             fi
         else
             echo "FAILED"
