@@ -736,11 +736,10 @@ BEGIN {
     printf "  %-60s %8.1f  %s\n", "extra wakeups from 100 writes to another file <= 1", extra, verdict(extra <= 1)
     printf "  %-60s %8s  %s\n", "first frame (median) <= xclock", ratio(mt, mx), verdict(mt <= mx)
     # The goal on the processor is the instruction count, which the load
-    # of the machine does not change. The on-CPU time of the scheduler adds
-    # the share of the kernel in every wakeup, about the same for a wakeup
-    # that draws nothing as for a whole tick of xclock, and stretch (a) is
-    # the first minute, while the clock still draws the picture of each
-    # second once.
+    # of the machine does not change. The on-CPU time of the scheduler also
+    # counts the work of the kernel for every wakeup, which callgrind does
+    # not see, and stretch (a) is the first minute, while the clock still
+    # draws the picture of each second once.
     print ""
     print "Also measured (no goal)"
     printf "  %-60s %8s\n", "on-CPU (schedstat) after the pick, teklo / xclock", ratio(ST["b"], SX["b"])
