@@ -24,16 +24,13 @@
 #include <string>
 #include <thread>
 
+#include "bench/x_tool.h"
+
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+using teklo::bench::DisplayHandle;
+using teklo::bench::XFreer;
 
-struct XFreer {
-    void operator()(void* data) const { XFree(data); }
-};
 
 int IgnoreError(Display*, XErrorEvent*) {
     // Windows come and go while the tree is walked.

@@ -19,12 +19,12 @@
 #include <memory>
 #include <thread>
 
+#include "bench/x_tool.h"
+
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+using teklo::bench::DisplayHandle;
+using teklo::bench::ParseNumber;
 
 struct ImageDestroyer {
     void operator()(XImage* image) const { XDestroyImage(image); }
@@ -50,12 +50,6 @@ std::uint64_t HashOf(const XImage& image) {
         }
     }
     return hash;
-}
-
-bool ParseNumber(const char* text, unsigned long& value) {
-    char* end = nullptr;
-    value = std::strtoul(text, &end, 0);
-    return end != text && *end == '\0';
 }
 
 }  // namespace

@@ -23,16 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include "bench/x_tool.h"
+
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+using teklo::bench::DisplayHandle;
+using teklo::bench::ParseNumber;
+using teklo::bench::XFreer;
 
-struct XFreer {
-    void operator()(void* data) const { XFree(data); }
-};
 using RangeHandle = std::unique_ptr<XRecordRange, XFreer>;
 
 // A recording context, freed on the control connection it was made on.
@@ -101,12 +99,6 @@ std::string RequestName(Display* display, const std::map<int, std::string>& exte
     char text[128] = "";
     XGetErrorDatabaseText(display, "XRequest", key.c_str(), fallback.c_str(), text, sizeof text);
     return text;
-}
-
-bool ParseNumber(const char* text, unsigned long& value) {
-    char* end = nullptr;
-    value = std::strtoul(text, &end, 0);
-    return end != text && *end == '\0';
 }
 
 }  // namespace
