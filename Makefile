@@ -1,6 +1,7 @@
 # The front door: `make run` starts the clock, `make test` runs every test.
 # Both first install the Debian packages that are missing (as root), then
-# configure and build into build/. The tests run twice: as built, and built
+# configure and build into build/; `make check` is the quick loop of the
+# first build's unit and rendering rings. The tests run twice: as built, and built
 # again with AddressSanitizer and UndefinedBehaviorSanitizer in build/asan;
 # then the fuzz targets, built with clang in build/fuzz, run a few seconds
 # each. scripts/run_tests.sh does all three and prints one line per build
@@ -23,7 +24,7 @@ PREFIX := /usr/local
 FUZZ_SECONDS := 60
 IDLE_SECONDS := 60
 
-.PHONY: all setup configure build run test bench idle soak fuzz install package clean
+.PHONY: all setup configure build run test check bench idle soak fuzz install package clean
 
 all: build
 
@@ -45,6 +46,11 @@ run: configure
 
 test: setup
 	@scripts/run_tests.sh $(BUILD) $(JOBS)
+
+# The quick loop between two steps of work: the first build, its unit and
+# rendering rings. `make test` runs every ring of every build.
+check: setup
+	@scripts/run_tests.sh --quick $(BUILD) $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -5,11 +5,19 @@
 # clang in BUILD/fuzz, holds only the fuzz targets (see fuzz/), and its
 # tests run each of them for a few seconds.
 #
-#   scripts/run_tests.sh [BUILD [JOBS]]
+#   scripts/run_tests.sh [--quick] [BUILD [JOBS]]
+#
+# With --quick (`make check`, the loop between two steps of work) only the
+# first build is made and only its unit and rendering rings run.
 #
 # Tests are run one ring at a time: a ring is a ctest label (unit,
 # rendering, e2e, fuzz ...), and every label the build's tests carry is
-# run. A passing run prints one line per build and one per ring. Configure
+# run. Rings that start X servers (rendering, e2e) run fewer tests at once
+# than the cores, so that the machine stays responsive: each such test
+# keeps an X server, a window manager, the program and itself busy. They
+# run at half the cores in the first build and a quarter under the
+# sanitizers, which slow every process down two to three times; at least
+# one, and every other ring at one test per core (see ring_jobs). A passing run prints one line per build and one per ring. Configure
 # and build output goes to configure.log and build.log in the build folder
 # and is printed only when the step fails; a failing ring prints the failing
 # tests' whole output.
@@ -17,9 +25,29 @@
 set -u
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
+quick=false
+if [ "${1:-}" = "--quick" ]; then
+    quick=true
+    shift
+fi
 build=${1:-build}
 jobs=${2:-$(nproc)}
 failed=""
+
+# ring_jobs <build name> <ring>: how many tests of the ring run at once.
+ring_jobs() {
+    case "$2" in
+        rendering | e2e)
+            case "$1" in
+                sanitizers) n=$((jobs / 4)) ;;
+                *) n=$((jobs / 2)) ;;
+            esac
+            [ "$n" -ge 1 ] || n=1
+            echo "$n"
+            ;;
+        *) echo "$jobs" ;;
+    esac
+}
 
 now() { date +%s.%N; }
 seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
@@ -93,12 +121,16 @@ run_build() {
         failed="$failed $name/no-tests"
     fi
     for ring in $ring_list; do
+        if $quick && [ "$ring" != unit ] && [ "$ring" != rendering ]; then
+            continue
+        fi
         log="$dir/test-$ring.log"
         rm -f "$log.rerun"
         printf '%-10s %-11s ' "$ring" "$name"
         start=$(now)
         # shellcheck disable=SC2086
-        if env $test_env ctest --test-dir "$dir" -L "^$ring\$" -j "$jobs" --output-on-failure \
+        if env $test_env ctest --test-dir "$dir" -L "^$ring\$" -j "$(ring_jobs "$name" "$ring")" \
+            --output-on-failure \
             --no-tests=error >"$log" 2>&1 || rerun_tracer_crashes "$dir" "$log" "$test_env"; then
             # ctest counts skipped tests among the passed ones, disabled
             # ones not at all; both are listed as not run.
@@ -127,11 +159,22 @@ run_build() {
 }
 
 run_build normal "$build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if $quick; then
+    [ -z "$failed" ] || { echo "make check FAILED:$failed"; exit 1; }
+    exit 0
+fi
 # LeakSanitizer's suppressions match whole stacks, so allocations are
 # unwound fully (see tests/lsan.supp). A clean end prints nothing, not even
 # the list of suppressions used, so tests can check the program's output.
+# GCC 12's runtime takes a block of a library's thread-local storage that
+# happens to start 16 bytes into a page for one with an old glibc's header
+# and records a range read from memory before it; LeakSanitizer's tracer
+# can then crash at the process's end scanning that range. The runtime's
+# tracking of such blocks is turned off (intercept_tls_get_addr=0): the
+# clock keeps no pointer to the heap in another library's thread-local
+# storage.
 run_build sanitizers "$build/asan" \
-    "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+    "ASAN_OPTIONS=fast_unwind_on_malloc=0:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     -DCMAKE_BUILD_TYPE=Debug -DTEKLO_SANITIZE=ON -DTEKLO_BENCHMARKS=OFF
 # The same options as scripts/run_fuzz.sh (`make fuzz`), which shares the folder.
 run_build fuzz "$build/fuzz" "" \

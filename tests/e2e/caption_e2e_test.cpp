@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
@@ -29,16 +30,9 @@ Pixel WindowPixel(const RunningClock& clock, int x, int y) {
     return out;
 }
 
-// Waits up to two seconds for `done`.
 template <typename Done>
 bool Eventually(Done&& done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) {
-            return true;
-        }
-        SleepMs(10);
-    }
-    return done();
+    return WaitUntil(done);
 }
 
 TEST(CaptionWindow, AsksForNoDecorationsAndAllowsMoveMinimiseAndClose) {
@@ -109,7 +103,10 @@ TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
         clock.Xdotool({"mousemove", "--window", std::to_string(clock.Main()), "60", "8"});
         clock.Xdotool({"mousedown", "1"});
-        SleepMs(150);
+        // The program has taken the press and started the move, by itself
+        // or through the window manager; the moves are spaced a little, as
+        // a hand makes them.
+        ASSERT_TRUE(clock.Handled());
         for (int step = 1; step <= 5; ++step) {
             clock.Xdotool(
                 {"mousemove", std::to_string(97 + 20 * step), std::to_string(424 + 10 * step)});
@@ -148,7 +145,8 @@ TEST(CaptionWindow, ARightClickOnTheCaptionOrTheFrameOpensNothing) {
         clock.Xdotool({"mousemove", "--window", std::to_string(clock.Main()), std::to_string(x),
                        std::to_string(y)});
         clock.Xdotool({"click", "3"});
-        SleepMs(300);
+        // A menu would show while the click is handled.
+        ASSERT_TRUE(clock.Handled());
         EXPECT_TRUE(clock.MappedOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty()) << x << "," << y;
         EXPECT_EQ(clock.RootGeometry(clock.Frame()).x, 37);
     }
@@ -162,7 +160,7 @@ TEST(CaptionWindow, AltF4AndTheTaskbarsCloseEndTheProgram) {
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
         clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
         clock.Xdotool({"key", "alt+F4"});
-        EXPECT_EQ(clock.Process().Wait(5000), 0) << clock.Output();
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
     }
     {
         RunningClock clock;
@@ -178,7 +176,7 @@ TEST(CaptionWindow, AltF4AndTheTaskbarsCloseEndTheProgram) {
         XSendEvent(d, DefaultRootWindow(d), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XFlush(d);
-        EXPECT_EQ(clock.Process().Wait(5000), 0) << clock.Output();
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
     }
 }
 

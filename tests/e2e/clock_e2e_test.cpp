@@ -2,21 +2,23 @@
 
 // After GoogleTest: Xlib defines None and Bool as macros.
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <string>
 
 #include "tests/e2e/e2e_waits.h"
+#include "tests/e2e/repaint_watch.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The rightmost column of skin 1's black band that holds white text: the
 // time text's right edge.
@@ -57,7 +59,7 @@ TEST(ClockWindow, KeepsNoLibraryMappedThatItDoesNotUseNow) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     const pid_t pid = clock.Process().Pid();
-    EXPECT_TRUE(WaitUntil([&] { return !MapsFile(pid, "libjpeg"); }, 2000))
+    EXPECT_TRUE(WaitUntil([&] { return !MapsFile(pid, "libjpeg"); }))
         << "libjpeg is still mapped after the first frame";
     EXPECT_FALSE(MapsFile(pid, "libXrandr")) << "no popup was placed";
     EXPECT_NE(TextRightEdge(clock), -1) << "the skin is drawn";
@@ -139,53 +141,154 @@ TEST(ClockWindow, ScalesItsLayoutWithTheScreenResolution) {
     }
 }
 
+// Where the time text and the "Меню" hint are drawn, in client pixels.
+constexpr int kBand[] = {14, 32, 110, 29};
+constexpr int kHint[] = {3, 2, 34, 13};
+
+bool InBand(const Drawn& d) {
+    return d.Meets(kBand[0], kBand[1], kBand[2], kBand[3]);
+}
+bool InHint(const Drawn& d) {
+    return d.Meets(kHint[0], kHint[1], kHint[2], kHint[3]);
+}
+template <typename Test>
+bool Any(const std::vector<Drawn>& repaint, Test&& test) {
+    return std::any_of(repaint.begin(), repaint.end(), test);
+}
+// How many repaints change the time text: one per tick.
+int Ticks(const std::vector<Drawn>& drawn) {
+    int ticks = 0;
+    for (const auto& r : Repaints(drawn)) {
+        ticks += Any(r, InBand) ? 1 : 0;
+    }
+    return ticks;
+}
+
+int Median(std::vector<long> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : static_cast<int>(values[values.size() / 2]);
+}
+
 // "Ломбіс" for the first second, then the time, renewed every second; the
 // hint visible for the first second, then hidden in the first half of each
-// second and shown in the second.
+// second and shown in the second. The schedule is read from the server's
+// time stamps of the repaints, so a loaded machine that delays the test
+// cannot spread or bunch it up.
 TEST(ClockWindow, ShowsTheTimeAfterOneSecondAndBlinksTheHint) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    const auto start = Clock::now();
-    SleepMs(200);
+    RepaintWatch watch(clock.Session().Display(), clock.Client());
+    ASSERT_TRUE(watch.Usable());
     const std::vector<Pixel> first = TextBand(clock);
-    // Follow the hint for 3.3 seconds.
-    std::vector<std::pair<int, bool>> samples;
-    while (MsSince(start) < 3300) {
-        samples.emplace_back(MsSince(start), clock.HintShows());
-        SleepMs(40);
+    const bool hintAtFirst = clock.HintShows();
+    // The program's timers start after its process was made: a look taken
+    // less than a second after that is a look at the first second.
+    if (clock.AgeMs() < 990) {
+        EXPECT_TRUE(hintAtFirst) << "the hint shows in the first second";
+    } else {
+        std::cout << "the first look came after the first second; its hint is not checked\n";
     }
-    const std::vector<Pixel> later = TextBand(clock);
-    SleepMs(1100);
-    const std::vector<Pixel> evenLater = TextBand(clock);
-    EXPECT_FALSE(Same(first, later)) << "the caption gave way to the time";
-    EXPECT_FALSE(Same(later, evenLater)) << "the seconds moved on";
 
-    // Visible at first; then alternating, each half lasting about 500 ms.
-    ASSERT_FALSE(samples.empty());
-    EXPECT_TRUE(samples.front().second);
-    std::vector<int> changes;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        if (samples[i].second != samples[i - 1].second) {
-            changes.push_back(samples[i].first);
+    const Time from = watch.ServerTime();
+    const std::vector<Drawn> drawn =
+        watch.CollectUntil([](const std::vector<Drawn>& d) { return Ticks(d) >= 6; }, kDeadlineMs);
+    const auto repaints = Repaints(drawn);
+    const std::string seen = Describe(repaints, from);
+    ASSERT_GE(Ticks(drawn), 6) << seen;
+    EXPECT_FALSE(Same(first, TextBand(clock))) << "the caption gave way to the time";
+
+    // Each tick hides the hint as it renews the time; between two ticks
+    // one repaint of the hint alone shows it again, half a second after
+    // the tick.
+    std::vector<const std::vector<Drawn>*> ticks;
+    for (const auto& r : repaints) {
+        if (Any(r, InBand)) {
+            ticks.push_back(&r);
         }
     }
-    ASSERT_GE(changes.size(), 4u) << "the hint blinks";
-    for (std::size_t i = 1; i < changes.size(); ++i) {
-        EXPECT_NEAR(changes[i] - changes[i - 1], 500, 150);
+    std::vector<long> periods;
+    std::vector<long> showsAfterTick;
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        const Time tick = ticks[i - 1]->front().time;
+        const Time next = ticks[i]->front().time;
+        if (i > 1) {
+            periods.push_back(static_cast<long>(next - tick));
+        }
+        int shows = 0;
+        for (const auto& r : repaints) {
+            if (r.front().time > tick && r.front().time < next && !Any(r, InBand) &&
+                Any(r, InHint)) {
+                ++shows;
+                showsAfterTick.push_back(static_cast<long>(r.front().time - tick));
+            }
+        }
+        // The first repaint seen may be the window's first paint, and the
+        // second the first tick: the hint shows all through the first second.
+        EXPECT_EQ(shows, i == 1 ? std::min(shows, 1) : 1)
+            << "between the ticks at " << static_cast<long>(tick - from) << " and "
+            << static_cast<long>(next - from) << " ms: " << seen;
+        if (i + 1 < ticks.size()) {
+            EXPECT_TRUE(Any(*ticks[i], InHint)) << "the tick at " << next - from
+                                                << " ms hides the hint: " << seen;
+        }
     }
+    EXPECT_NEAR(Median(periods), 1000, 100) << seen;
+    EXPECT_NEAR(Median(showsAfterTick), 500, 100) << seen;
 }
 
+// A click on the hint while it shows applies skin 1: the hint goes at the
+// next tick and is never shown again. The click is made just after the
+// hint is seen to show, and counts when the hint was not drawn again before
+// the program had handled it.
 TEST(ClockWindow, AClickOnTheHintStopsTheBlinking) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    const auto start = Clock::now();
-    // Click while the hint shows, in the first second.
-    clock.Click(10, 8);
-    SleepMs(std::max(0, 1200 - MsSince(start)));
-    for (int i = 0; i < 40; ++i) {
-        EXPECT_FALSE(clock.HintShows()) << "at " << MsSince(start) << " ms";
-        SleepMs(50);
+    RepaintWatch watch(clock.Session().Display(), clock.Client());
+    ASSERT_TRUE(watch.Usable());
+    auto shows = [](const std::vector<Drawn>& drawn) {
+        for (const auto& r : Repaints(drawn)) {
+            if (!Any(r, InBand) && Any(r, InHint)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A click whose turn came just as the hint went may have missed it
+    // (a hidden label takes no clicks) or stopped the blinking: the next
+    // three ticks tell, as the hint shows again between them or not.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 5 && !clicked; ++attempt) {
+        const std::vector<Drawn> drawn = watch.CollectUntil(
+            [&](const std::vector<Drawn>& d) { return shows(d) || Ticks(d) >= 3; }, kDeadlineMs);
+        if (!shows(drawn)) {
+            ASSERT_GT(attempt, 0) << "the hint never showed";
+            clicked = true;
+            break;
+        }
+        clock.Click(10, 8);
+        ASSERT_TRUE(clock.Handled());
+        const std::vector<Drawn> meanwhile = watch.Collect(0);
+        clicked = !std::any_of(meanwhile.begin(), meanwhile.end(), InHint);
     }
+    ASSERT_TRUE(clicked) << "the hint never stayed up until a click was handled";
+
+    // Three ticks on: the first hides the hint, and nothing draws it again.
+    const Time from = watch.ServerTime();
+    const std::vector<Drawn> after =
+        watch.CollectUntil([](const std::vector<Drawn>& d) { return Ticks(d) >= 3; }, kDeadlineMs);
+    const auto repaints = Repaints(after);
+    ASSERT_GE(Ticks(after), 3) << Describe(repaints, from);
+    bool hidden = false;
+    for (const auto& r : repaints) {
+        if (!Any(r, InHint)) {
+            continue;
+        }
+        EXPECT_FALSE(hidden) << "the hint drawn again at " << r.front().time - from
+                             << " ms: " << Describe(repaints, from);
+        EXPECT_TRUE(Any(r, InBand)) << "the hint goes with a tick";
+        hidden = true;
+    }
+    EXPECT_FALSE(clock.HintShows());
     EXPECT_TRUE(clock.Process().Running());
 }
 
@@ -201,11 +304,10 @@ TEST(ClockWindow, TheClosePictureEndsOnlyOnAClickInsideIt) {
     clock.Xdotool({"mousedown", "1"});
     clock.MoveTo(115, 9);
     clock.Xdotool({"mouseup", "1"});
-    EXPECT_EQ(clock.Process().Wait(500), -1) << "still running";
-    const auto start = Clock::now();
+    ASSERT_TRUE(clock.Handled());
+    EXPECT_TRUE(clock.Process().Running());
     clock.Click(115, 9);
-    EXPECT_EQ(clock.Process().Wait(2000), 0);
-    EXPECT_LT(MsSince(start), 1000);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
 }
 
 TEST(ClockWindow, EndsWithZeroOnTheCloseRequestAndTheEndSignals) {
@@ -224,14 +326,14 @@ TEST(ClockWindow, EndsWithZeroOnTheCloseRequestAndTheEndSignals) {
         } else {
             clock.Process().Signal(c.signal);
         }
-        EXPECT_EQ(clock.Process().Wait(2000), 0);
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
     }
 }
 
 TEST(ClockWindow, EndsWithOneWithoutADisplayOrWhenTheServerGoes) {
     {
         ChildProcess process({TEKLO_BINARY}, {"DISPLAY=:9999"}, "/tmp/teklo-e2e-nodisplay.log");
-        EXPECT_EQ(process.Wait(5000), 1);
+        EXPECT_EQ(process.Wait(kDeadlineMs), 1);
         std::ifstream log("/tmp/teklo-e2e-nodisplay.log");
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("teklo: Cannot open the X display"), std::string::npos) << text;
@@ -240,40 +342,61 @@ TEST(ClockWindow, EndsWithOneWithoutADisplayOrWhenTheServerGoes) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     clock.DropConnection();
-    const auto start = Clock::now();
     clock.Session().StopServer();
-    EXPECT_EQ(clock.Process().Wait(3000), 1);
-    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 1);
     EXPECT_NE(clock.Output().find("connection to the X server was lost"), std::string::npos)
         << clock.Output();
     // Under the sanitizers nothing is reported as leaked at this end.
     EXPECT_EQ(clock.Output().find("Sanitizer"), std::string::npos) << clock.Output();
 }
 
+// The tooltip shows half a second after the pointer comes to rest and goes
+// two and a half seconds later. The times are the server's: the pointer's
+// move, and the repaints of the screen where the tooltip maps and where it
+// leaves the root's background. The program's timers never fire early;
+// how late a loaded machine lets them fire is a benchmark's figure, so the
+// later bounds are wide.
 TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
-    clock.MoveTo(60, 100);
-    const auto rest = Clock::now();
-    int shownAt = -1;
-    int goneAt = -1;
-    while (MsSince(rest) < 4000) {
-        const bool up = clock.MappedTooltips() > 0;
-        if (up && shownAt < 0) {
-            shownAt = MsSince(rest);
+    RepaintWatch screen(clock.Session().Display(), DefaultRootWindow(clock.Connection()));
+    ASSERT_TRUE(screen.Usable());
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(clock.Connection(), clock.Client(), DefaultRootWindow(clock.Connection()),
+                          60, 100, &x, &y, &child);
+    screen.Collect(0);
+    const Time rest = screen.Stamp([&](Display* d) { XTestFakeMotionEvent(d, -1, x, y, CurrentTime); });
+
+    std::vector<Window> tooltips;
+    ASSERT_TRUE(WaitUntil([&] { return !(tooltips = clock.MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).empty(); }));
+    const auto box = clock.RootGeometry(tooltips.front());
+    auto inBox = [&](const Drawn& d) {
+        return d.x >= box.x - 1 && d.y >= box.y - 1 && d.x + d.width <= box.x + box.width + 1 &&
+               d.y + d.height <= box.y + box.height + 1 && d.Meets(box.x, box.y, box.width, box.height);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return clock.MappedTooltips() == 0; }));
+    const std::vector<Drawn> drawn = screen.Collect(0);
+    std::vector<Time> times;
+    for (const auto& r : Repaints(drawn)) {
+        if (Any(r, inBox)) {
+            times.push_back(r.front().time);
         }
-        if (!up && shownAt >= 0 && goneAt < 0) {
-            goneAt = MsSince(rest);
-        }
-        SleepMs(20);
     }
-    EXPECT_GE(shownAt, 450);
-    EXPECT_LE(shownAt, 800);
-    EXPECT_NEAR(goneAt - shownAt, 2500, 200);
+    ASSERT_GE(times.size(), 2u) << "the tooltip's showing and going are drawn";
+    const long shownAfter = static_cast<long>(times.front() - rest);
+    const long upFor = static_cast<long>(times.back() - times.front());
+    EXPECT_GE(shownAfter, 490);
+    EXPECT_LE(shownAfter, 500 + 2000);
+    EXPECT_GE(upFor, 2400) << "allowing for the map's own way to the server";
+    EXPECT_LE(upFor, 2500 + 2000);
 }
 
-// A new regional format in the user's locale.conf shows at the next tick.
+// A new regional format in the user's locale.conf shows at the next tick:
+// the tick after the file changed paints it (one tick may already have been
+// under way as it changed).
 TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("teklo-e2e-home-" + std::to_string(getpid()));
@@ -281,10 +404,25 @@ TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
     std::ofstream(home / ".config" / "locale.conf") << "LC_TIME=C.UTF-8\n";
     RunningClock clock({"HOME=" + home.string(), "LC_ALL=", "LC_TIME=", "LANG="});
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    SleepMs(1300);
+    RepaintWatch watch(clock.Session().Display(), clock.Client());
+    ASSERT_TRUE(watch.Usable());
+    auto ticked = [](int n) {
+        return [n](const std::vector<Drawn>& d) { return Ticks(d) >= n; };
+    };
+    // Two ticks: past "Ломбіс", the time shows.
+    ASSERT_GE(Ticks(watch.CollectUntil(ticked(2), kDeadlineMs)), 2);
     const int before = TextRightEdge(clock);
     std::ofstream(home / ".config" / "locale.conf") << "LC_TIME=en_US.UTF-8\n";
-    SleepMs(1200);
+    const Time written = watch.ServerTime();
+    auto ticksSinceWritten = [written](const std::vector<Drawn>& drawn) {
+        std::vector<Drawn> since = drawn;
+        std::erase_if(since, [written](const Drawn& d) { return d.time < written; });
+        return Ticks(since);
+    };
+    ASSERT_GE(ticksSinceWritten(watch.CollectUntil(
+                  [&](const std::vector<Drawn>& d) { return ticksSinceWritten(d) >= 2; },
+                  kDeadlineMs)),
+              2);
     const int after = TextRightEdge(clock);
     EXPECT_GT(before, 60) << "hh:mm:ss";
     EXPECT_GT(after, before + 10) << "hh:mm:ss AM is wider";

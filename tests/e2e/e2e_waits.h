@@ -9,6 +9,12 @@
 
 namespace teklo::testing {
 
+// How long a test waits for something the program must do. A deadline
+// proves that it happens, not how fast: it allows a sanitizer build on two
+// loaded cores many times over. How fast the program answers is measured
+// by the benchmarks.
+constexpr int kDeadlineMs = 30000;
+
 // Milliseconds of the steady clock since `start`.
 inline int MsSince(std::chrono::steady_clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -18,7 +24,7 @@ inline int MsSince(std::chrono::steady_clock::time_point start) {
 
 // Polls `done` every 10 ms until it answers true or `timeoutMs` have passed;
 // whether it did.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kDeadlineMs) {
     const auto start = std::chrono::steady_clock::now();
     while (!done()) {
         if (MsSince(start) >= timeoutMs) {

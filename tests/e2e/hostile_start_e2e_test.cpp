@@ -60,7 +60,7 @@ TEST_F(HostileStartTest, TheClockStartsWhateverStandsAtTheUsersLocaleFile) {
         RunningClock clock({"XDG_CONFIG_HOME=" + m_folder.string(), "LC_ALL=", "LC_TIME="});
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
         clock.Process().Signal(SIGTERM);
-        EXPECT_EQ(clock.Process().Wait(3000), 0) << clock.Output();
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
     }
 }
 
@@ -79,7 +79,8 @@ TEST_F(HostileStartTest, TheClockGoesOnWhenTheUsersLocaleFileTurnsHostile) {
     for (const auto& replace : replacements) {
         std::filesystem::remove_all(conf);
         replace();
-        SleepMs(300);
+        // The change is noticed before two pings after it are answered.
+        EXPECT_TRUE(clock.Handled()) << clock.Output();
         EXPECT_TRUE(clock.Process().Running()) << clock.Output();
     }
     // Rewritten a thousand times in a row, as an editor or a script might.
@@ -87,21 +88,20 @@ TEST_F(HostileStartTest, TheClockGoesOnWhenTheUsersLocaleFileTurnsHostile) {
     for (int i = 0; i < 1000; ++i) {
         std::ofstream(conf) << "LC_TIME=" << (i % 2 == 0 ? "en_US.UTF-8" : "uk_UA.UTF-8") << "\n";
     }
-    SleepMs(500);
+    EXPECT_TRUE(clock.Handled()) << clock.Output();
     EXPECT_TRUE(clock.Process().Running()) << clock.Output();
-    // The clock still ticks: the time text changes within a second and a bit.
+    // The clock still ticks: the time text changes.
     const std::vector<Pixel> before = clock.Capture(14, 32, 110, 29);
-    SleepMs(1100);
-    EXPECT_FALSE(Same(before, clock.Capture(14, 32, 110, 29))) << "the time text did not change";
+    EXPECT_TRUE(WaitUntil([&] { return !Same(before, clock.Capture(14, 32, 110, 29)); }))
+        << "the time text did not change";
     clock.Process().Signal(SIGTERM);
-    EXPECT_EQ(clock.Process().Wait(3000), 0) << clock.Output();
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
 }
 
 // X resources of ten megabytes in 400,000 distinct lines, as a broken
 // session script may leave them: the window comes up within the usual
-// wait for it (five seconds from the program's start; building a resource
-// database of such a text took over a minute), at the resolution their
-// Xft.dpi gives.
+// wait for it (building a resource database of such a text took over a
+// minute, twice that wait), at the resolution their Xft.dpi gives.
 TEST(HostileResources, ALargeResourceTextDoesNotDelayTheStart) {
     std::string resources;
     resources.reserve(10'500'000);
@@ -128,7 +128,7 @@ TEST_F(HostileStartTest, NoUsableFontEndsWithOneAndItsMessage) {
     XSession session(24, "openbox");
     const std::string log = (m_folder / "out.log").string();
     ChildProcess process({TEKLO_BINARY}, {session.DisplayEnv(), "FONTCONFIG_FILE=" + config}, log);
-    EXPECT_EQ(process.Wait(10000), 1);
+    EXPECT_EQ(process.Wait(kDeadlineMs), 1);
     const std::string output = ReadAll(log);
     EXPECT_NE(output.find("teklo: No font available"), std::string::npos) << output;
     EXPECT_EQ(output.find("terminate called"), std::string::npos) << output;

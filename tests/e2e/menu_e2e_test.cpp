@@ -5,6 +5,7 @@
 #include <vector>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
+#include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
 
 namespace teklo::testing {
@@ -20,6 +21,13 @@ class ClockMenu : public ::testing::Test {
     }
     RunningClock& Clock() { return *m_clock; }
     RunningClock::Geometry ClientOnScreen() const { return m_client; }
+
+    bool SkinBecomes(int skin) {
+        return WaitUntil([&] { return Clock().ShownSkin() == skin; });
+    }
+    bool MenuCloses() {
+        return WaitUntil([&] { return Clock().OurMenus().empty(); });
+    }
 
   private:
     std::unique_ptr<RunningClock> m_clock;
@@ -56,8 +64,7 @@ TEST_F(ClockMenu, OpensOnARightClickAnywhereInTheClientArea) {
         width = geometry.width;
         EXPECT_EQ(geometry.height, 2 + 10 * 19 + 9 + 19);
         Clock().Xdotool({"key", "Escape"});
-        SleepMs(100);
-        EXPECT_TRUE(Clock().OurMenus().empty());
+        EXPECT_TRUE(MenuCloses());
     }
     EXPECT_EQ(Clock().ShownSkin(), 1);
     EXPECT_TRUE(Clock().Process().Running());
@@ -66,7 +73,8 @@ TEST_F(ClockMenu, OpensOnARightClickAnywhereInTheClientArea) {
 TEST_F(ClockMenu, ARightClickOnTheCaptionBarOpensNoneOfOurs) {
     Clock().Xdotool({"mousemove", std::to_string(ClientOnScreen().x + 60),
                      std::to_string(ClientOnScreen().y - 8), "click", "3"});
-    SleepMs(300);
+    // A menu would show while the click is handled.
+    ASSERT_TRUE(Clock().Handled());
     EXPECT_TRUE(Clock().OurMenus().empty());
     Clock().Xdotool({"key", "Escape"});
 }
@@ -83,7 +91,7 @@ TEST_F(ClockMenu, TheMenuKeyAndShiftF10OpenItAtTheClientsLeftEdge) {
         EXPECT_EQ(geometry.y, ClientOnScreen().y);
         EXPECT_EQ(geometry.x, std::max(0, ClientOnScreen().x - geometry.width / 2));
         Clock().Xdotool({"key", "Escape"});
-        SleepMs(100);
+        EXPECT_TRUE(MenuCloses());
     }
     EXPECT_EQ(Clock().ShownSkin(), 1) << "Shift+F10 is not skin 10's key";
 }
@@ -91,13 +99,12 @@ TEST_F(ClockMenu, TheMenuKeyAndShiftF10OpenItAtTheClientsLeftEdge) {
 TEST_F(ClockMenu, FunctionKeysShowTheirSkins) {
     for (int k : {3, 1, 10, 5, 2, 9, 4, 8, 6, 7}) {
         Clock().Xdotool({"key", "F" + std::to_string(k)});
-        SleepMs(150);
-        EXPECT_EQ(Clock().ShownSkin(), k);
+        EXPECT_TRUE(SkinBecomes(k)) << "F" << k << " shows " << Clock().ShownSkin();
     }
     // Modifiers must match: Shift+F3, Ctrl+F3 and Alt+F3 pick nothing.
     for (const char* key : {"shift+F3", "ctrl+F3", "alt+F3"}) {
         Clock().Xdotool({"key", key});
-        SleepMs(150);
+        ASSERT_TRUE(Clock().Handled()) << key;
         EXPECT_EQ(Clock().ShownSkin(), 7) << key;
     }
 }
@@ -110,45 +117,38 @@ TEST_F(ClockMenu, ItemsPickedByMouseAndKeyboardApplyTheirSkins) {
     auto geometry = Clock().RootGeometry(menu);
     Clock().Xdotool({"mousemove", std::to_string(geometry.x + 40),
                      std::to_string(geometry.y + 1 + 3 * 19 + 9), "click", "1"});
-    SleepMs(200);
-    EXPECT_TRUE(Clock().OurMenus().empty());
-    EXPECT_EQ(Clock().ShownSkin(), 4);
+    EXPECT_TRUE(MenuCloses());
+    EXPECT_TRUE(SkinBecomes(4));
     // The keyboard: Down twice and Enter picks the second entry.
     Clock().Click(60, 100, 3);
     ASSERT_NE(Clock().WaitForMenu(), 0u);
     Clock().Xdotool({"key", "Down", "Down", "Return"});
-    SleepMs(200);
-    EXPECT_EQ(Clock().ShownSkin(), 2);
+    EXPECT_TRUE(SkinBecomes(2));
     // Typing: "з" picks "Зоря" at once.
     Clock().Click(60, 100, 3);
     ASSERT_NE(Clock().WaitForMenu(), 0u);
     Clock().Xdotool({"key", "Cyrillic_ze"});
-    SleepMs(200);
-    EXPECT_TRUE(Clock().OurMenus().empty());
-    EXPECT_EQ(Clock().ShownSkin(), 10);
+    EXPECT_TRUE(MenuCloses());
+    EXPECT_TRUE(SkinBecomes(10));
     // "в" twice highlights and picks nothing; Escape leaves the skin.
     Clock().Click(60, 100, 3);
     ASSERT_NE(Clock().WaitForMenu(), 0u);
     Clock().Xdotool({"key", "Cyrillic_ve", "Cyrillic_ve"});
-    SleepMs(150);
+    ASSERT_TRUE(Clock().Handled());
     EXPECT_FALSE(Clock().OurMenus().empty());
     Clock().Xdotool({"key", "Escape"});
-    SleepMs(150);
+    EXPECT_TRUE(MenuCloses());
+    ASSERT_TRUE(Clock().Handled());
     EXPECT_EQ(Clock().ShownSkin(), 10);
 }
 
 TEST_F(ClockMenu, TheClockTicksOnWhileTheMenuIsOpen) {
-    SleepMs(1100);
     Clock().Click(60, 100, 3);
     ASSERT_NE(Clock().WaitForMenu(), 0u);
     const std::vector<Pixel> before = Clock().Capture(14, 32, 100, 10);
-    SleepMs(1100);
-    const std::vector<Pixel> after = Clock().Capture(14, 32, 100, 10);
-    int differing = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        differing += (before[i].r != after[i].r) ? 1 : 0;
-    }
-    EXPECT_GT(differing, 0) << "the seconds moved on behind the menu";
+    EXPECT_TRUE(WaitUntil([&] { return !Same(before, Clock().Capture(14, 32, 100, 10)); }))
+        << "the seconds moved on behind the menu";
+    EXPECT_FALSE(Clock().OurMenus().empty()) << "the menu stayed open";
     Clock().Xdotool({"key", "Escape"});
 }
 
@@ -174,7 +174,7 @@ TEST(ClockMenuExit, CtrlXAndVykhidWithEitherButtonEndWithZero) {
             clock.Xdotool({"mousemove", std::to_string(geometry.x + 40),
                            std::to_string(geometry.y + geometry.height - 10), "click", c.button});
         }
-        EXPECT_EQ(clock.Process().Wait(2000), 0);
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
     }
 }
 
@@ -185,17 +185,15 @@ TEST(ClockMenuLayouts, UkrainianLayoutKeepsShortcutsAndTypesCyrillic) {
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
     clock.Xdotool({"key", "F5"});
-    SleepMs(150);
-    EXPECT_EQ(clock.ShownSkin(), 5);
+    EXPECT_TRUE(WaitUntil([&] { return clock.ShownSkin() == 5; }));
     // The key that types "з" under this layout.
     clock.Click(60, 100, 3);
     ASSERT_NE(clock.WaitForMenu(), 0u);
     clock.Xdotool({"key", "Cyrillic_ze"});
-    SleepMs(200);
-    EXPECT_EQ(clock.ShownSkin(), 10);
+    EXPECT_TRUE(WaitUntil([&] { return clock.ShownSkin() == 10; }));
     // Ctrl with the key in the X position, which types "ч" here.
     clock.Xdotool({"key", "ctrl+Cyrillic_che"});
-    EXPECT_EQ(clock.Process().Wait(2000), 0);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "art/jpeg_decoder.h"
 #include "art/picture_streams.h"
+#include "tests/e2e/e2e_waits.h"
 
 namespace teklo::testing {
 
@@ -115,21 +119,25 @@ void RunningClock::Start(const std::vector<std::string>& env, const std::string&
     }
     std::vector<std::string> environment{m_session.DisplayEnv()};
     environment.insert(environment.end(), env.begin(), env.end());
+    m_pings = XOpenDisplay(m_session.Display().c_str());
+    if (m_pings != nullptr) {
+        XSelectInput(m_pings, DefaultRootWindow(m_pings), SubstructureNotifyMask);
+        XSync(m_pings, False);
+    }
     m_process = ChildProcess({TEKLO_BINARY}, environment, m_log);
-    for (int i = 0; i < 500 && m_client == 0 && m_process.Running(); ++i) {
+    if (m_display == nullptr) {
+        return;
+    }
+    WaitUntil([&] {
         m_main = FindMainWindow(m_display, DefaultRootWindow(m_display));
         m_client = m_main != 0 ? FirstChild(m_display, m_main) : 0;
-        if (m_client == 0) {
-            SleepMs(10);
-        }
-    }
+        return m_client != 0 || !m_process.Running();
+    });
 }
 
 RunningClock::~RunningClock() {
     m_process.Stop();
-    if (m_display != nullptr) {
-        XCloseDisplay(m_display);
-    }
+    DropConnection();
     unlink(m_log.c_str());
 }
 
@@ -293,14 +301,81 @@ std::vector<Window> RunningClock::OurMenus() const {
 }
 
 Window RunningClock::WaitForMenu(int timeoutMs) const {
-    for (int waited = 0; waited <= timeoutMs; waited += 10) {
-        const auto menus = OurMenus();
-        if (!menus.empty()) {
-            return menus.front();
-        }
-        SleepMs(10);
+    Window menu = 0;
+    if (!WaitUntil(
+            [&] {
+                const auto menus = OurMenus();
+                menu = menus.empty() ? 0 : menus.front();
+                return menu != 0;
+            },
+            timeoutMs)) {
+        return 0;
     }
-    return 0;
+    // The menu takes its grabs right after it shows, before the program
+    // reads its next event.
+    return Handled(timeoutMs) ? menu : 0;
+}
+
+bool RunningClock::Ping(long stamp, int timeoutMs) const {
+    if (m_pings == nullptr || m_main == 0) {
+        return false;
+    }
+    const Atom protocols = XInternAtom(m_pings, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(m_pings, "_NET_WM_PING", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_main;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(m_main);
+    XSendEvent(m_pings, m_main, False, NoEventMask, &event);
+    XFlush(m_pings);
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        while (XPending(m_pings) > 0) {
+            XEvent answer;
+            XNextEvent(m_pings, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                static_cast<Atom>(answer.xclient.data.l[0]) == ping &&
+                answer.xclient.data.l[1] == stamp &&
+                static_cast<Window>(answer.xclient.data.l[2]) == m_main) {
+                return true;
+            }
+        }
+        const int left = timeoutMs - MsSince(start);
+        if (left <= 0) {
+            return false;
+        }
+        pollfd fd{ConnectionNumber(m_pings), POLLIN, 0};
+        poll(&fd, 1, std::min(left, 100));
+    }
+}
+
+bool RunningClock::Handled(int timeoutMs) const {
+    // Stamps of the tests' own, well away from any server time a window
+    // manager would send.
+    static std::atomic<long> next{0x7e000000};
+    const auto start = std::chrono::steady_clock::now();
+    return Ping(next++, timeoutMs) && Ping(next++, std::max(0, timeoutMs - MsSince(start)));
+}
+
+int RunningClock::AgeMs() const {
+    std::ifstream in("/proc/" + std::to_string(m_process.Pid()) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: the state is the
+    // third field of the line and the start time the twenty-second.
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const long long ticks = std::stoll(field);
+    const long long startedMs = ticks * 1000 / sysconf(_SC_CLK_TCK);
+    const long long nowMs = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<int>(nowMs - startedMs);
 }
 
 // The skin whose picture the client area matches best, pixel for pixel;
@@ -310,10 +385,18 @@ int RunningClock::ShownSkin() const {
     if (shot.size() != 128u * 128u) {
         return 0;
     }
+    // Decoded once: tests poll for a skin.
+    static const auto skins = [] {
+        std::vector<art::JpegDecodeResult> pictures;
+        for (int k = 1; k <= 10; ++k) {
+            pictures.push_back(art::DecodeJpeg(art::SkinPictureStream(k), {}));
+        }
+        return pictures;
+    }();
     int best = 0;
     int bestSame = -1;
     for (int k = 1; k <= 10; ++k) {
-        const auto decoded = art::DecodeJpeg(art::SkinPictureStream(k), {});
+        const auto& decoded = skins[static_cast<std::size_t>(k - 1)];
         int same = 0;
         for (int y = 0; y < decoded.image.height; ++y) {
             for (int x = 0; x < decoded.image.width; ++x) {
@@ -357,6 +440,10 @@ void RunningClock::DropConnection() {
     if (m_display != nullptr) {
         XCloseDisplay(m_display);
         m_display = nullptr;
+    }
+    if (m_pings != nullptr) {
+        XCloseDisplay(m_pings);
+        m_pings = nullptr;
     }
 }
 

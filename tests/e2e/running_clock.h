@@ -65,10 +65,22 @@ class RunningClock {
     }
     // Our open menus: the popup menus that carry the program's class.
     std::vector<Window> OurMenus() const;
-    // The first of our menus to show within `timeoutMs`; 0 when none did.
-    Window WaitForMenu(int timeoutMs = 1000) const;
+    // The first of our menus to show within `timeoutMs`, once the program
+    // has gone on past showing it (the menu then holds the pointer and the
+    // keyboard); 0 when none did.
+    Window WaitForMenu(int timeoutMs = 30000) const;
     // The skin (1 to 10) whose picture the client area matches, or 0.
     int ShownSkin() const;
+
+    // Whether the program has read and handled every input sent to it
+    // before the call: it answered two of the window manager's pings in a
+    // row, the second sent after the first was answered. X delivers a
+    // client's events in order, so the input came before the pings; false
+    // when no answer came within `timeoutMs`.
+    bool Handled(int timeoutMs = 30000) const;
+    // Milliseconds since the program's process was made, by the kernel's
+    // clock: an upper bound of how long its window has been built.
+    int AgeMs() const;
 
     void Xdotool(const std::vector<std::string>& args) const;
     // Moves the pointer through XTest, as a mouse does, to a point of the
@@ -80,6 +92,7 @@ class RunningClock {
     void DropConnection();
 
   private:
+    bool Ping(long stamp, int timeoutMs) const;
     void Start(const std::vector<std::string>& env, const std::string& resources,
                const std::vector<std::string>& beforeStart);
 
@@ -87,6 +100,8 @@ class RunningClock {
     std::string m_log;
     ChildProcess m_process;
     Display* m_display = nullptr;
+    // A connection of its own that hears the answers to pings on the root.
+    Display* m_pings = nullptr;
     Window m_main = 0;
     Window m_client = 0;
 };

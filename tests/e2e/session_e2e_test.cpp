@@ -21,14 +21,13 @@
 #include <vector>
 
 #include "tests/e2e/e2e_waits.h"
+#include "tests/e2e/repaint_watch.h"
 #include "tests/e2e/running_clock.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/session_manager.h"
 
 namespace teklo::testing {
 namespace {
-
-constexpr int kPromptMs = 2000;  // an answer "at once", on a busy machine
 
 using Records = std::vector<SessionClientRecord>;
 
@@ -110,7 +109,7 @@ TEST_F(SessionEnd, TheClockRegistersAsAClientThatIsNeverRestarted) {
     SessionManager manager;
     RunningClock clock(ClockEnv(manager.Address()));
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    ASSERT_TRUE(manager.WaitFor(Announced, kPromptMs)) << clock.Output();
+    ASSERT_TRUE(manager.WaitFor(Announced, kDeadlineMs)) << clock.Output();
 
     const passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
@@ -160,7 +159,7 @@ TEST_F(SessionEnd, EverySaveYourselfIsAnsweredAtOnceWithSuccess) {
     SessionManager manager;
     RunningClock clock(ClockEnv(manager.Address()));
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    ASSERT_TRUE(manager.WaitFor(Announced, kPromptMs)) << clock.Output();
+    ASSERT_TRUE(manager.WaitFor(Announced, kDeadlineMs)) << clock.Output();
     std::size_t asked = 0;
     for (const Save& save : saves) {
         SCOPED_TRACE(save.what);
@@ -168,7 +167,7 @@ TEST_F(SessionEnd, EverySaveYourselfIsAnsweredAtOnceWithSuccess) {
         ++asked;
         ASSERT_TRUE(manager.WaitFor(
             [asked](const Records& c) { return c.at(0).saveYourselfDone.size() >= asked; },
-            kPromptMs));
+            kDeadlineMs));
         EXPECT_TRUE(manager.Clients().at(0).saveYourselfDone.back()) << "answered with success";
         if (save.shutdown) {
             manager.ShutdownCancelled();
@@ -176,7 +175,7 @@ TEST_F(SessionEnd, EverySaveYourselfIsAnsweredAtOnceWithSuccess) {
             manager.SaveComplete();
         }
     }
-    SleepMs(300);
+    ASSERT_TRUE(clock.Handled());
     EXPECT_TRUE(clock.Process().Running());
     EXPECT_TRUE(Viewable(clock));
     const SessionClientRecord client = manager.Clients().at(0);
@@ -185,8 +184,8 @@ TEST_F(SessionEnd, EverySaveYourselfIsAnsweredAtOnceWithSuccess) {
 
     // An end signal still ends it, leaving the session on its way out.
     clock.Process().Signal(SIGTERM);
-    EXPECT_EQ(clock.Process().Wait(kPromptMs), 0);
-    EXPECT_TRUE(manager.WaitFor([](const Records& c) { return c.at(0).closed; }, kPromptMs));
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
+    EXPECT_TRUE(manager.WaitFor([](const Records& c) { return c.at(0).closed; }, kDeadlineMs));
 }
 
 // The end of the logon: the save, then Die.
@@ -194,13 +193,13 @@ TEST_F(SessionEnd, DieEndsTheClockWithZero) {
     SessionManager manager;
     RunningClock clock(ClockEnv(manager.Address()));
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    ASSERT_TRUE(manager.WaitFor(Announced, kPromptMs)) << clock.Output();
+    ASSERT_TRUE(manager.WaitFor(Announced, kDeadlineMs)) << clock.Output();
     manager.SaveYourself(SmSaveBoth, true, SmInteractStyleAny, false);
     ASSERT_TRUE(manager.WaitFor(
-        [](const Records& c) { return c.at(0).saveYourselfDone.size() == 1; }, kPromptMs));
+        [](const Records& c) { return c.at(0).saveYourselfDone.size() == 1; }, kDeadlineMs));
     manager.Die();
-    EXPECT_EQ(clock.Process().Wait(kPromptMs), 0) << clock.Output();
-    EXPECT_TRUE(manager.WaitFor([](const Records& c) { return c.at(0).closed; }, kPromptMs))
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+    EXPECT_TRUE(manager.WaitFor([](const Records& c) { return c.at(0).closed; }, kDeadlineMs))
         << "the connection closed in due form";
     EXPECT_TRUE(clock.Output().empty()) << clock.Output();
 }
@@ -208,10 +207,10 @@ TEST_F(SessionEnd, DieEndsTheClockWithZero) {
 TEST_F(SessionEnd, WithoutASessionManagerTheClockRunsAsBefore) {
     RunningClock clock(ClockEnv(""));
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    SleepMs(300);
+    ASSERT_TRUE(clock.Handled());
     EXPECT_TRUE(clock.Process().Running());
     clock.Process().Signal(SIGTERM);
-    EXPECT_EQ(clock.Process().Wait(kPromptMs), 0);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
     EXPECT_TRUE(clock.Output().empty()) << "no word of a session manager: " << clock.Output();
 }
 
@@ -240,10 +239,10 @@ TEST_F(SessionEnd, ASessionManagerOutOfReachLeavesTheClockRunning) {
         SCOPED_TRACE(c.what);
         RunningClock clock(ClockEnv(c.address));
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
-        SleepMs(200);
+        ASSERT_TRUE(clock.Handled());
         EXPECT_TRUE(clock.Process().Running());
         clock.Process().Signal(SIGTERM);
-        EXPECT_EQ(clock.Process().Wait(kPromptMs), 0);
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
         const std::string output = clock.Output();
         EXPECT_LE(std::count(output.begin(), output.end(), '\n'), 1) << output;
         if (!output.empty()) {
@@ -269,17 +268,26 @@ TEST_F(SessionEnd, ASessionManagerThatGoesAwayLeavesTheClockRunning) {
         SessionManager manager;
         RunningClock clock(ClockEnv(manager.Address()));
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
-        ASSERT_TRUE(manager.WaitFor(Announced, kPromptMs)) << clock.Output();
+        ASSERT_TRUE(manager.WaitFor(Announced, kDeadlineMs)) << clock.Output();
         manager.Vanish(c.askFirst);
-        SleepMs(500);
+        // The clock has seen the manager go once it lets the libraries go.
+        const pid_t pid = clock.Process().Pid();
+        ASSERT_TRUE(WaitUntil([&] { return MappedSessionLibraries(pid).empty(); }))
+            << clock.Output();
         ASSERT_TRUE(clock.Process().Running()) << clock.Output();
-        const long before = CpuTicks(clock.Process().Pid());
-        SleepMs(1000);
-        const long used = CpuTicks(clock.Process().Pid()) - before;
-        EXPECT_LT(used, ticksPerSecond / 2) << "the clock idles without its session manager";
+        // Over three ticks of the server's clock the clock uses far less
+        // than half of the time: it does not spin.
+        RepaintWatch watch(clock.Session().Display(), clock.Client());
+        ASSERT_TRUE(watch.Usable());
+        const Time from = watch.ServerTime();
+        const long before = CpuTicks(pid);
+        const Time to = from + 3000;
+        watch.CollectSpan(from, to - from);
+        const long used = CpuTicks(pid) - before;
+        EXPECT_LT(used, ticksPerSecond * 3 / 2) << "the clock idles without its session manager";
         EXPECT_TRUE(Viewable(clock));
         clock.Process().Signal(SIGTERM);
-        EXPECT_EQ(clock.Process().Wait(kPromptMs), 0);
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
         EXPECT_TRUE(clock.Output().empty()) << clock.Output();
     }
 }
@@ -290,10 +298,10 @@ TEST_F(SessionEnd, ALostXServerStillEndsWithOne) {
     SessionManager manager;
     RunningClock clock(ClockEnv(manager.Address()));
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    ASSERT_TRUE(manager.WaitFor(Announced, kPromptMs)) << clock.Output();
+    ASSERT_TRUE(manager.WaitFor(Announced, kDeadlineMs)) << clock.Output();
     clock.DropConnection();
     clock.Session().StopServer();
-    EXPECT_EQ(clock.Process().Wait(3000), 1);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 1);
     EXPECT_NE(clock.Output().find("teklo: the connection to the X server was lost"),
               std::string::npos)
         << clock.Output();
@@ -332,17 +340,19 @@ TEST_F(SessionEnd, TheSessionLibrariesAreMappedOnlyInASession) {
         RunningClock clock(env);
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
         if (manager) {
-            ASSERT_TRUE(manager->WaitFor(Announced, kPromptMs)) << clock.Output();
+            ASSERT_TRUE(manager->WaitFor(Announced, kDeadlineMs)) << clock.Output();
         }
         if (c.vanish) {
             manager->Vanish();
         }
         const pid_t pid = clock.Process().Pid();
-        WaitUntil([&] { return MappedSessionLibraries(pid) == c.mapped; }, kPromptMs);
+        // Past its start-up, where it joins a session or gives up.
+        ASSERT_TRUE(clock.Handled());
+        WaitUntil([&] { return MappedSessionLibraries(pid) == c.mapped; });
         EXPECT_EQ(MappedSessionLibraries(pid), c.mapped);
         EXPECT_TRUE(clock.Process().Running());
         clock.Process().Signal(SIGTERM);
-        EXPECT_EQ(clock.Process().Wait(kPromptMs), 0) << clock.Output();
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
     }
 }
 
@@ -368,12 +378,15 @@ TEST_F(SessionEnd, SessionLibrariesThatCannotBeUsedLeaveTheClockRunning) {
         env.push_back(std::string("LD_LIBRARY_PATH=") + c.folder);
         RunningClock clock(env);
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
-        SleepMs(200);
+        // The line that says which library failed tells the attempt is over.
+        ASSERT_TRUE(WaitUntil([&] { return clock.Output().find('\n') != std::string::npos; }))
+            << "no word of the library";
+        ASSERT_TRUE(clock.Handled());
         EXPECT_TRUE(clock.Process().Running());
         EXPECT_TRUE(Viewable(clock));
         EXPECT_EQ(MappedSessionLibraries(clock.Process().Pid()), std::set<std::string>{});
         clock.Process().Signal(SIGTERM);
-        EXPECT_EQ(clock.Process().Wait(kPromptMs), 0);
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
         const std::string output = clock.Output();
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
         EXPECT_EQ(output.rfind("teklo: ", 0), 0u) << output;

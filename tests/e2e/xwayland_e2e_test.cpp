@@ -14,8 +14,6 @@
 namespace teklo::testing {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 // The clock on a Wayland desktop's X: Xwayland under weston's headless
 // backend, whose X window manager frames the window. Without a seat weston
 // activates no window, and the clock's shortcuts and tooltips wait for an
@@ -27,37 +25,30 @@ class OnXwayland : public ::testing::Test {
         m_clock =
             std::make_unique<RunningClock>(XServer::XwaylandOnWeston, std::vector<std::string>{});
         ASSERT_NE(m_clock->Client(), 0u) << m_clock->Output();
-        m_shown = SteadyClock::now();
-        SleepMs(200);
-        m_caption = TextBand();
+        m_firstLook = TextBand();
         // weston maps the frame at the root's corner and moves it to the
         // window's place about a second later.
-        WaitUntil(
-            [&] {
-                const auto frame = m_clock->RootGeometry(m_clock->Frame());
-                return frame.x != 0 || frame.y != 0;
-            },
-            3000);
+        WaitUntil([&] {
+            const auto frame = m_clock->RootGeometry(m_clock->Frame());
+            return frame.x != 0 || frame.y != 0;
+        });
     }
     RunningClock& Clock() { return *m_clock; }
 
     std::vector<Pixel> TextBand() const { return m_clock->Capture(14, 32, 110, 29); }
 
-    // Opens the menu with a right click on the skin picture and waits until
-    // it holds the keyboard (it grabs just after it shows).
+    // Opens the menu with a right click on the skin picture; it holds the
+    // keyboard once the program has gone on past showing it.
     Window OpenMenu() {
         Clock().Click(60, 100, 3);
-        const Window menu = Clock().WaitForMenu(2000);
-        SleepMs(100);
-        return menu;
+        return Clock().WaitForMenu();
     }
 
     bool SkinBecomes(int skin) {
-        return WaitUntil([&] { return Clock().ShownSkin() == skin; }, 1500);
+        return WaitUntil([&] { return Clock().ShownSkin() == skin; });
     }
 
-    SteadyClock::time_point m_shown;  // when the window showed
-    std::vector<Pixel> m_caption;     // the time text's band 200 ms later
+    std::vector<Pixel> m_firstLook;  // the time text's band as the window showed
 
   private:
     std::unique_ptr<RunningClock> m_clock;
@@ -81,10 +72,10 @@ TEST_F(OnXwayland, TheWindowOpensAtItsPlaceAndShowsTheTime) {
     EXPECT_EQ(Clock().ClassOf(Clock().Main()), (std::vector<std::string>{"teklo", "Teklo"}));
     EXPECT_EQ(Clock().ShownSkin(), 1);
 
-    SleepMs(std::max(0, 1500 - MsSince(m_shown)));
-    const std::vector<Pixel> time = TextBand();
-    EXPECT_FALSE(Same(m_caption, time)) << "the caption gave way to the time";
-    EXPECT_TRUE(WaitUntil([&] { return !Same(time, TextBand()); }, 2500)) << "the seconds moved on";
+    std::vector<Pixel> time;
+    EXPECT_TRUE(WaitUntil([&] { return !Same(m_firstLook, time = TextBand()); }))
+        << "the caption gave way to the time";
+    EXPECT_TRUE(WaitUntil([&] { return !Same(time, TextBand()); })) << "the seconds moved on";
 }
 
 // A right click opens the menu at the pointer; its entries pick skins by
@@ -114,21 +105,21 @@ TEST_F(OnXwayland, ARightClickOpensTheMenuAndItsEntriesPickSkins) {
     EXPECT_TRUE(SkinBecomes(10));
     ASSERT_NE(OpenMenu(), 0u);
     Clock().Xdotool({"key", "Escape"});
-    EXPECT_TRUE(WaitUntil([&] { return Clock().OurMenus().empty(); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return Clock().OurMenus().empty(); }));
     EXPECT_EQ(Clock().ShownSkin(), 10);
     EXPECT_TRUE(Clock().Process().Running());
 }
 
 TEST_F(OnXwayland, TheClosePictureEndsWithZero) {
     Clock().Click(115, 9);
-    EXPECT_EQ(Clock().Process().Wait(2000), 0) << Clock().Output();
+    EXPECT_EQ(Clock().Process().Wait(kDeadlineMs), 0) << Clock().Output();
 }
 
 // weston ending takes Xwayland with it: the clock ends with 1 and its message.
 TEST_F(OnXwayland, TheCompositorEndingEndsTheClockWithOne) {
     Clock().DropConnection();
     Clock().Session().StopServer();
-    EXPECT_EQ(Clock().Process().Wait(3000), 1);
+    EXPECT_EQ(Clock().Process().Wait(kDeadlineMs), 1);
     EXPECT_NE(Clock().Output().find("teklo: the connection to the X server was lost"),
               std::string::npos)
         << Clock().Output();

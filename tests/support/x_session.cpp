@@ -188,8 +188,47 @@ void XSession::StartWindowManager(const std::string& windowManager) {
     m_windowManager = ChildProcess({windowManager}, {DisplayEnv()});
     WaitForWindowManager();
     // The manager names its check window before it has finished starting;
-    // a window mapped in between may be left unmanaged.
-    SleepMs(300);
+    // a window mapped in between may be left unmanaged. It manages windows
+    // once it has given a window of ours its WM_STATE.
+    WaitUntilManaging();
+}
+
+void XSession::WaitUntilManaging() const {
+    ::Display* d = XOpenDisplay(m_display.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    auto managed = [&](Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, w, state, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return count > 0;
+    };
+    // A probe mapped too early stays unmanaged for good: a new one is
+    // mapped every 200 ms until one is managed.
+    bool done = false;
+    for (int attempt = 0; attempt < 150 && !done; ++attempt) {
+        const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        XMapWindow(d, probe);
+        XSync(d, False);
+        for (int i = 0; i < 20 && !done; ++i) {
+            done = managed(probe);
+            if (!done) {
+                SleepMs(10);
+            }
+        }
+        XDestroyWindow(d, probe);
+        XSync(d, False);
+    }
+    XCloseDisplay(d);
 }
 
 // The manager is ready once it names its check window on the root.
@@ -199,7 +238,7 @@ void XSession::WaitForWindowManager() const {
         return;
     }
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
@@ -246,7 +285,7 @@ void XSession::StartWeston(const std::string& screen) {
     // The xwayland module takes the first free display number and says so
     // in the log; it starts Xwayland at the first connection.
     const std::string said = "xserver listening on display :";
-    for (int i = 0; i < 1000 && m_display.empty() && m_server.Running(); ++i) {
+    for (int i = 0; i < 3000 && m_display.empty() && m_server.Running(); ++i) {
         const std::string text = ReadFile(log);
         const std::size_t at = text.find(said);
         const std::size_t end = text.find('\n', at);

@@ -79,6 +79,7 @@ class XSession {
     void StartWindowManager(const std::string& windowManager);
     void StartWeston(const std::string& screen);
     void WaitForWindowManager() const;
+    void WaitUntilManaging() const;
     void StopWeston();
 
     // Xvfb, or weston (the parent of its Xwayland).
