@@ -42,7 +42,7 @@ RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
     ui::x11::XFormWindow& window = m_host->MainWindow(*m_form);
     window.Show();
     Display* d = m_host->Context().display.Get();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(d, window.Id(), &attributes);
         if (attributes.map_state == IsViewable) {

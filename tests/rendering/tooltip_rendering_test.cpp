@@ -20,7 +20,7 @@ std::map<std::uint32_t, int> ColoursOf(ui::x11::XDisplay& display, Window window
     Display* d = display.Get();
     std::map<std::uint32_t, int> counts;
     XWindowAttributes attributes{};
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         XGetWindowAttributes(d, window, &attributes);
         if (attributes.map_state == IsViewable) {
             break;
