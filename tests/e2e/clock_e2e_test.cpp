@@ -267,7 +267,7 @@ TEST(ClockWindow, AClickOnTheHintStopsTheBlinking) {
         }
         clock.Click(10, 8);
         ASSERT_TRUE(clock.Handled());
-        const std::vector<Drawn> meanwhile = watch.Collect(0);
+        const std::vector<Drawn> meanwhile = watch.Collect();
         clicked = !std::any_of(meanwhile.begin(), meanwhile.end(), InHint);
     }
     ASSERT_TRUE(clicked) << "the hint never stayed up until a click was handled";
@@ -367,7 +367,7 @@ TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
     Window child = 0;
     XTranslateCoordinates(clock.Connection(), clock.Client(), DefaultRootWindow(clock.Connection()),
                           60, 100, &x, &y, &child);
-    screen.Collect(0);
+    screen.Collect();
     const Time rest = screen.Stamp([&](Display* d) { XTestFakeMotionEvent(d, -1, x, y, CurrentTime); });
 
     std::vector<Window> tooltips;
@@ -378,7 +378,7 @@ TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
                d.y + d.height <= box.y + box.height + 1 && d.Meets(box.x, box.y, box.width, box.height);
     };
     ASSERT_TRUE(WaitUntil([&] { return clock.MappedTooltips() == 0; }));
-    const std::vector<Drawn> drawn = screen.Collect(0);
+    const std::vector<Drawn> drawn = screen.Collect();
     std::vector<Time> times;
     for (const auto& r : Repaints(drawn)) {
         if (Any(r, inBox)) {

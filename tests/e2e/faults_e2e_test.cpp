@@ -159,7 +159,7 @@ TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
     const std::string seen = Describe(after, resumed);
 
     // The missed tick is made up at once (a few milliseconds on an idle
-    // machine; waiting for the next tick's turn would take up to a second),
+    // machine; waiting for the next tick's turn would take nearly a second),
     // then one tick a second follows: within three seconds the catch-up and
     // at most three more.
     ASSERT_FALSE(after.empty()) << "no repaint after SIGCONT";

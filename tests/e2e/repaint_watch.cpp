@@ -55,12 +55,8 @@ void RepaintWatch::ReadPending() {
     }
 }
 
-std::vector<Drawn> RepaintWatch::Collect(int ms) {
-    const auto start = std::chrono::steady_clock::now();
-    do {
-        ReadPending();
-        SleepMs(5);
-    } while (MsSince(start) < ms);
+std::vector<Drawn> RepaintWatch::Collect() {
+    ReadPending();
     return std::exchange(m_drawn, {});
 }
 

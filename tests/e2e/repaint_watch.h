@@ -46,8 +46,9 @@ class RepaintWatch {
     // the server's time, read until the server's clock has passed them.
     std::vector<Drawn> CollectSpan(Time from, Time spanMs);
 
-    // The rectangles drawn since the last call, after waiting `ms` for more.
-    std::vector<Drawn> Collect(int ms);
+    // The rectangles drawn since the last call, as far as the server has
+    // reported them by now.
+    std::vector<Drawn> Collect();
     // The rectangles drawn since the last call, read until `enough` holds
     // for them or `timeoutMs` have passed.
     std::vector<Drawn> CollectUntil(const std::function<bool(const std::vector<Drawn>&)>& enough,

@@ -13,6 +13,7 @@
 #include "art/pixel_image.h"
 #include "face/color.h"
 #include "ui/geometry.h"
+#include "ui/linux/ignored_signal.h"
 #include "ui/x11/x_handles.h"
 
 namespace teklo::ui::x11 {
@@ -69,7 +70,10 @@ class XDisplay {
     const Randr* LoadRandr() const;
 
     // Destroyed after the connection, which keeps pointers into them to the
-    // end.
+    // end. A write to a server that has gone fails while the connection
+    // lives, so that Xlib reports the loss (and the program ends with its
+    // message) instead of the program dying of SIGPIPE.
+    sys::IgnoredSignal m_brokenPipe{SIGPIPE};
     mutable std::unique_ptr<Randr> m_randr;
     mutable bool m_randrTried = false;
     XrmDatabaseHandle m_xftResources;

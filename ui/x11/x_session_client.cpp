@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/linux/ignored_signal.h"
 #include "ui/x11/session_library.h"
 #include "ui/x11/x_event_loop.h"
 
@@ -143,14 +144,9 @@ class QuietErrors {
           m_iceErrors(sm.IceSetErrorHandler(NoteIceError)),
           m_ioErrors(sm.IceSetIOErrorHandler(NoteIoError)),
           m_sessionErrors(sm.SmcSetErrorHandler(NoteSessionError)) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &m_brokenPipe);
         g_connectionBroken = false;
     }
     ~QuietErrors() {
-        sigaction(SIGPIPE, &m_brokenPipe, nullptr);
         m_sm.SmcSetErrorHandler(m_sessionErrors);
         m_sm.IceSetIOErrorHandler(m_ioErrors);
         m_sm.IceSetErrorHandler(m_iceErrors);
@@ -163,7 +159,7 @@ class QuietErrors {
     IceErrorHandler m_iceErrors;
     IceIOErrorHandler m_ioErrors;
     SmcErrorHandler m_sessionErrors;
-    struct sigaction m_brokenPipe {};
+    sys::IgnoredSignal m_brokenPipe{SIGPIPE};
 };
 
 // The client connection owns its ICE connection: SmcCloseConnection
