@@ -4,7 +4,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <optional>
 
@@ -30,6 +29,28 @@ int QueuedEvents(Display* display) {
 
 XEventLoop::XEventLoop(XDisplay& display, ErrorReporter* reporter)
     : m_display(display), m_reporter(reporter) {}
+
+void FdWatch::Reset() {
+    if (m_loop != nullptr) {
+        std::exchange(m_loop, nullptr)->Unwatch(m_id);
+    }
+}
+
+FdWatch XEventLoop::WatchFd(int fd, std::function<void()> ready) {
+    const std::uint64_t id = m_nextWatch++;
+    m_fds.push_back(std::make_unique<WatchedFd>(WatchedFd{id, fd, std::move(ready), true, false}));
+    return FdWatch(*this, id);
+}
+
+// The entry stays, with its handler, until the next wait: the handler may
+// be the one running now.
+void XEventLoop::Unwatch(std::uint64_t id) {
+    for (const auto& w : m_fds) {
+        if (w->id == id) {
+            w->watched = false;
+        }
+    }
+}
 
 int XEventLoop::TimeoutMs() const {
     const std::optional<std::uint64_t> nearest = m_timers.NextDue();
@@ -105,34 +126,47 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
 }
 
 bool XEventLoop::WaitForWork() {
+    // Watches that went are forgotten only outside their handlers, which
+    // may run a nested loop that waits here too.
+    if (m_runningWatches == 0) {
+        std::erase_if(m_fds, [](const auto& w) { return !w->watched; });
+    }
     Display* display = m_display.Get();
-    std::array<pollfd, 2 + kMaxWatchedFds> fds{};
-    std::size_t used = 0;
-    fds[used++] = {ConnectionNumber(display), POLLIN, 0};
+    m_pollFds.clear();
+    m_pollFds.push_back({ConnectionNumber(display), POLLIN, 0});
     const int signalFd = m_endSignals.Fd();
     if (signalFd >= 0) {
-        fds[used++] = {signalFd, POLLIN, 0};
+        m_pollFds.push_back({signalFd, POLLIN, 0});
     }
-    for (const WatchedFd& w : m_fds) {
-        fds[used++] = {w.fd, POLLIN, 0};
+    const std::size_t firstWatched = m_pollFds.size();
+    for (const auto& w : m_fds) {
+        m_pollFds.push_back({w->watched ? w->fd : -1, POLLIN, 0});
     }
-    if (poll(fds.data(), used, TimeoutMs()) <= 0) {
+    if (poll(m_pollFds.data(), m_pollFds.size(), TimeoutMs()) <= 0) {
         return false;
     }
-    std::size_t at = 1;
-    if (signalFd >= 0) {
-        if ((fds[at].revents & POLLIN) && m_endSignals.Read()) {
-            m_endRequested = true;
-        }
-        ++at;
+    if (signalFd >= 0 && (m_pollFds[1].revents & POLLIN) && m_endSignals.Read()) {
+        m_endRequested = true;
     }
-    for (std::size_t i = 0; i < m_fds.size(); ++i, ++at) {
-        if (fds[at].revents & POLLIN) {
-            RunHandler(m_fds[i].ready, m_reporter);
+    const bool connection = (m_pollFds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    // What this poll found is noted on the watches first: a handler may
+    // watch more descriptors, end a watch (whose handler then no longer
+    // runs) or wait here again in a nested loop, which polls anew.
+    const std::size_t polled = m_pollFds.size() - firstWatched;
+    for (std::size_t i = 0; i < polled; ++i) {
+        m_fds[i]->readable = (m_pollFds[firstWatched + i].revents & POLLIN) != 0;
+    }
+    ++m_runningWatches;
+    for (std::size_t i = 0; i < polled; ++i) {
+        WatchedFd& w = *m_fds[i];
+        if (w.readable && w.watched) {
+            w.readable = false;
+            RunHandler(w.ready, m_reporter);
         }
     }
+    --m_runningWatches;
     // A closed connection ends in the I/O error handler at the read.
-    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    return connection;
 }
 
 }  // namespace teklo::ui::x11

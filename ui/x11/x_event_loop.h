@@ -1,10 +1,13 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/exceptions.h"
@@ -22,6 +25,39 @@ class XEventTarget {
 
   protected:
     ~XEventTarget() = default;
+};
+
+class XEventLoop;
+
+// A descriptor watched by the loop for as long as the object lives: the
+// loop stops watching it when the object goes, also from inside the
+// descriptor's own handler. It must go before the loop and before the
+// descriptor is closed.
+class FdWatch {
+  public:
+    FdWatch() = default;
+    FdWatch(XEventLoop& loop, std::uint64_t id) : m_loop(&loop), m_id(id) {}
+    ~FdWatch() { Reset(); }
+    FdWatch(FdWatch&& other) noexcept
+        : m_loop(std::exchange(other.m_loop, nullptr)), m_id(other.m_id) {}
+    FdWatch& operator=(FdWatch&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_loop = std::exchange(other.m_loop, nullptr);
+            m_id = other.m_id;
+        }
+        return *this;
+    }
+    FdWatch(const FdWatch&) = delete;
+    FdWatch& operator=(const FdWatch&) = delete;
+
+    explicit operator bool() const { return m_loop != nullptr; }
+    // Stops the watch now.
+    void Reset();
+
+  private:
+    XEventLoop* m_loop = nullptr;
+    std::uint64_t m_id = 0;
 };
 
 // The program's one loop: X events, timers, the watched descriptors and the
@@ -47,14 +83,9 @@ class XEventLoop final : public TimerScheduler {
     void Register(Window window, XEventTarget& target) { m_targets[window] = &target; }
     void Unregister(Window window) { m_targets.erase(window); }
     void SetIdle(std::function<void()> idle) { m_idle = std::move(idle); }
-    // A file descriptor to watch beside the X connection; `ready` runs when
-    // it can be read.
-    void WatchFd(int fd, std::function<void()> ready) {
-        if (m_fds.size() < kMaxWatchedFds) {
-            m_fds.push_back({fd, std::move(ready)});
-        }
-    }
-    static constexpr std::size_t kMaxWatchedFds = 4;
+    // Watches a file descriptor beside the X connection, any number of
+    // them: `ready` runs when it can be read, until the watch goes.
+    [[nodiscard]] FdWatch WatchFd(int fd, std::function<void()> ready);
 
     // Runs until `done` answers true or an end signal arrives, checked after
     // every step. A nested call runs a modal loop inside a handler.
@@ -80,6 +111,8 @@ class XEventLoop final : public TimerScheduler {
     bool WaitForWork();
     void RunIdle();
     int TimeoutMs() const;
+    friend class FdWatch;
+    void Unwatch(std::uint64_t id);
 
     XDisplay& m_display;
     ErrorReporter* m_reporter;
@@ -87,10 +120,19 @@ class XEventLoop final : public TimerScheduler {
     std::map<Window, XEventTarget*> m_targets;
     std::function<void()> m_idle;
     struct WatchedFd {
+        std::uint64_t id;
         int fd;
         std::function<void()> ready;
+        bool watched;   // false once its watch is gone; removed before a later poll
+        bool readable;  // the last poll found it readable and its handler has not run
     };
-    std::vector<WatchedFd> m_fds;
+    // Each where it was made, so that a handler can watch another
+    // descriptor while it runs.
+    std::vector<std::unique_ptr<WatchedFd>> m_fds;
+    int m_runningWatches = 0;  // the watched descriptors' handlers running now, nested
+    std::uint64_t m_nextWatch = 1;
+    // The poll set, kept between wakeups so that waiting allocates nothing.
+    std::vector<pollfd> m_pollFds;
     sys::EndSignals m_endSignals;
     bool m_endRequested = false;
 };

@@ -87,7 +87,7 @@ void XHost::Idle() {
 void XHost::WatchRegionalSettings(const std::vector<std::string>& files) {
     m_fileWatch = std::make_unique<sys::FileChangeWatch>(files);
     if (m_fileWatch->Fd() >= 0) {
-        m_loop.WatchFd(m_fileWatch->Fd(), [this] {
+        m_fileWatchFd = m_loop.WatchFd(m_fileWatch->Fd(), [this] {
             if (m_fileWatch->ReadChanges()) {
                 m_application.SettingsChanged();
             }

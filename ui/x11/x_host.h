@@ -76,6 +76,7 @@ class XHost final : public Platform {
     std::unique_ptr<XMenuWindow> m_menuWindow;
     std::unique_ptr<XFormWindow> m_mainWindow;
     std::unique_ptr<sys::FileChangeWatch> m_fileWatch;
+    FdWatch m_fileWatchFd;  // goes before the descriptor it watches
     std::unique_ptr<XSettingsWatch> m_settingsWatch;
     std::unique_ptr<XSessionClient> m_sessionClient;
 };

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <array>
@@ -196,21 +195,17 @@ XSessionClient::XSessionClient(XEventLoop& loop, TApplication& application)
     if (address == nullptr || *address == '\0') {
         return;
     }
-    m_ready = epoll_create1(EPOLL_CLOEXEC);
-    if (m_ready < 0) {
-        return;
-    }
     Register(address);
     if (m_session) {
-        loop.WatchFd(m_ready, [this] { ProcessMessages(); });
+        const SessionFunctions& sm = m_session->sm;
+        const int fd =
+            sm.IceConnectionNumber(sm.SmcGetIceConnection(m_session->connection.get()));
+        m_ready = loop.WatchFd(fd, [this] { ProcessMessages(); });
     }
 }
 
 XSessionClient::~XSessionClient() {
-    m_session.reset();
-    if (m_ready >= 0) {
-        close(m_ready);
-    }
+    Disconnect();
 }
 
 void XSessionClient::Register(const char* address) {
@@ -253,13 +248,6 @@ void XSessionClient::Register(const char* address) {
         {SmCloneCommand, SmLISTofARRAY8, {path}},
     };
     SetProperties(sm, m_session->connection.get(), properties);
-
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = sm.IceConnectionNumber(sm.SmcGetIceConnection(m_session->connection.get()));
-    if (epoll_ctl(m_ready, EPOLL_CTL_ADD, event.data.fd, &event) != 0) {
-        Disconnect();
-    }
 }
 
 void XSessionClient::ProcessMessages() {
@@ -279,15 +267,9 @@ void XSessionClient::ProcessMessages() {
     }
 }
 
+// The watch goes first: the connection's socket closes with the session.
 void XSessionClient::Disconnect() {
-    if (!m_session) {
-        return;
-    }
-    if (m_session->connection) {
-        const SessionFunctions& sm = m_session->sm;
-        const int fd = sm.IceConnectionNumber(sm.SmcGetIceConnection(m_session->connection.get()));
-        epoll_ctl(m_ready, EPOLL_CTL_DEL, fd, nullptr);
-    }
+    m_ready.Reset();
     m_session.reset();
 }
 

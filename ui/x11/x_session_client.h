@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "ui/x11/x_event_loop.h"
+
 namespace teklo::ui {
 class TApplication;
 }
 
 namespace teklo::ui::x11 {
-
-class XEventLoop;
 
 // The program as a client of the session manager, so that the end of the
 // user's logon ends it. With SESSION_MANAGER set it registers as a client
@@ -41,11 +41,8 @@ class XSessionClient {
 
     TApplication& m_application;
     std::unique_ptr<Session> m_session;
-    // The descriptor the event loop watches: an epoll set holding the ICE
-    // connection's socket. It stays open, and then never readable, after
-    // the connection is gone, since the loop cannot be told to stop
-    // watching a descriptor.
-    int m_ready = -1;
+    // The ICE connection's socket as the loop watches it, while connected.
+    FdWatch m_ready;
 };
 
 }  // namespace teklo::ui::x11
