@@ -16,6 +16,9 @@ namespace teklo::testing {
 namespace {
 
 art::RgbImage CaptureWindow(ui::x11::XHost& host, Window window) {
+    // Whatever the server has sent by now, its exposures among it, handled
+    // and painted first: the look does not depend on how busy it was.
+    host.Context().loop.ProcessPending();
     Display* d = host.Context().display.Get();
     XWindowAttributes attributes{};
     XGetWindowAttributes(d, window, &attributes);

@@ -20,6 +20,9 @@ struct BoxSeen {
 };
 
 BoxSeen Look(ui::x11::XHost& host, Window box) {
+    // Whatever the server has sent by now, its exposures among it, handled
+    // and painted first: the look does not depend on how busy it was.
+    host.Context().loop.ProcessPending();
     Display* d = host.Context().display.Get();
     BoxSeen seen;
     XTextProperty name{};
