@@ -142,34 +142,21 @@ class TForm : public TComponent {
     // tooltip is on, else the form if its own is on.
     HintSource HintSourceAt(TPoint p) const;
 
-    // Input from the window system, in client pixels. While a modal box
-    // is up, buttons, motion, the wheel and keys are ignored. Keys count
-    // only while the form is active. A right button released inside the
-    // client area, the menu key and Shift+F10 (when no shortcut took it)
-    // open the popup menu if it pops up by itself: at the pointer, or at
-    // the client area's top-left corner from the keyboard.
+    // Input from the window system, in client pixels: the form's one door
+    // for input. While a modal box is up, buttons, motion, the wheel and
+    // keys are ignored. Keys count only while the form is active. A control
+    // pressed on keeps the mouse until every button is up; a left press and
+    // release inside the same control, still enabled, is its click, even if
+    // it hid in between. A key goes to the popup menu's shortcuts first. A
+    // right button released inside the client area, the menu key and
+    // Shift+F10 (when no shortcut took it) open the popup menu if it pops
+    // up by itself: at the pointer, or at the client area's top-left corner
+    // from the keyboard; a tooltip goes first.
     void Dispatch(const InputEvent& event);
     // Whether the form's window is the active one.
     bool Active() const { return m_active; }
-
-    // Mouse input in client pixels. A control pressed on keeps the input
-    // until every button is up; a left press and release inside the same
-    // control, still enabled, is its click, even if it hid in between.
-    void MouseDown(TMouseButton button, TPoint p);
-    void MouseMove(TPoint p);
-    void MouseUp(TMouseButton button, TPoint p);
-    void MouseWheel();
-    void MouseLeave();
+    // The control that holds the mouse while a button is down.
     TGraphicControl* CaptureControl() const { return m_capture; }
-
-    // A key pressed while the form is active, offered to the popup
-    // menu's shortcuts; true when it was taken.
-    bool KeyDown(TShortCut key);
-    void KeyUp(TShortCut key);
-
-    // Opens the popup menu at a screen point if it pops up by itself; a
-    // tooltip goes first.
-    void PopupContextMenu(TPoint screen);
 
     // The user's regional settings may have changed; a form that shows
     // them reads them again.
@@ -200,6 +187,15 @@ class TForm : public TComponent {
     void WithdrawHint(HintWithdrawal cause) const;
     void SetActive(bool active);
     void DispatchKeyDown(const InputEvent& event);
+    void MouseDown(TMouseButton button, TPoint p);
+    void MouseMove(TPoint p);
+    void MouseUp(TMouseButton button, TPoint p);
+    void MouseWheel();
+    void MouseLeave();
+    // Offers a key to the popup menu's shortcuts; true when one took it.
+    bool KeyDown(TShortCut key);
+    void KeyUp(TShortCut key);
+    void PopupContextMenu(TPoint screen);
 
     TApplication& m_application;
     const TextMetrics& m_metrics;

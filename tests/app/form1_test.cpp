@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/form_input.h"
 #include "tests/ui/ui_fakes.h"
 #include "ui/application.h"
 #include "ui/virtual_scheduler.h"
@@ -171,8 +172,8 @@ TEST_F(Form1Test, TheHintBlinksOnItsScheduleUntilItIsClicked) {
         EXPECT_EQ(form->Label2()->Visible(), s.visible) << "at " << s.at << " ms";
     }
     // A click on the visible hint applies skin 1 and stops the blinking.
-    form->MouseDown(ui::TMouseButton::mbLeft, {10, 8});
-    form->MouseUp(ui::TMouseButton::mbLeft, {10, 8});
+    ui::testing::Press(*form, ui::TMouseButton::mbLeft, {10, 8});
+    ui::testing::Release(*form, ui::TMouseButton::mbLeft, {10, 8});
     EXPECT_FALSE(form->Face().HintArmOn());
     EXPECT_TRUE(form->Label2()->Visible()) << "until the next hide tick";
     scheduler.AdvanceTo(3000);
@@ -181,8 +182,8 @@ TEST_F(Form1Test, TheHintBlinksOnItsScheduleUntilItIsClicked) {
     EXPECT_FALSE(form->Label2()->Visible());
     // Hidden, the label takes no click: the picture beneath has none.
     form->Face().ApplySkin(5);
-    form->MouseDown(ui::TMouseButton::mbLeft, {10, 8});
-    form->MouseUp(ui::TMouseButton::mbLeft, {10, 8});
+    ui::testing::Press(*form, ui::TMouseButton::mbLeft, {10, 8});
+    ui::testing::Release(*form, ui::TMouseButton::mbLeft, {10, 8});
     EXPECT_TRUE(form->Image(5)->Visible());
 }
 
@@ -253,14 +254,14 @@ TEST_F(Form1Test, ATimeTextTooWideForItsSkinIsDrawnSmallerDownToTwoThirds) {
 }
 
 TEST_F(Form1Test, TheClosePictureEndsTheProgramOnlyOnAClickInsideIt) {
-    form->MouseDown(ui::TMouseButton::mbLeft, {115, 9});
-    form->MouseUp(ui::TMouseButton::mbLeft, {60, 90});
+    ui::testing::Press(*form, ui::TMouseButton::mbLeft, {115, 9});
+    ui::testing::Release(*form, ui::TMouseButton::mbLeft, {60, 90});
     EXPECT_FALSE(application.Terminated());
-    form->MouseDown(ui::TMouseButton::mbLeft, {60, 90});
-    form->MouseUp(ui::TMouseButton::mbLeft, {115, 9});
+    ui::testing::Press(*form, ui::TMouseButton::mbLeft, {60, 90});
+    ui::testing::Release(*form, ui::TMouseButton::mbLeft, {115, 9});
     EXPECT_FALSE(application.Terminated());
-    form->MouseDown(ui::TMouseButton::mbLeft, {115, 9});
-    form->MouseUp(ui::TMouseButton::mbLeft, {116, 10});
+    ui::testing::Press(*form, ui::TMouseButton::mbLeft, {115, 9});
+    ui::testing::Release(*form, ui::TMouseButton::mbLeft, {116, 10});
     EXPECT_TRUE(application.Terminated());
 }
 

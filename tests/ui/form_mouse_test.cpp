@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/form_input.h"
 #include "tests/ui/ui_fakes.h"
 #include "ui/form.h"
 #include "ui/popup_menu.h"
@@ -24,9 +25,9 @@ class FormMouseTest : public ::testing::Test, protected testing::LayeredForm {
         }
     }
     void LeftClick(TPoint down, TPoint up) {
-        form.MouseDown(TMouseButton::mbLeft, down);
-        form.MouseMove(up);
-        form.MouseUp(TMouseButton::mbLeft, up);
+        testing::Press(form, TMouseButton::mbLeft, down);
+        testing::Move(form, up);
+        testing::Release(form, TMouseButton::mbLeft, up);
     }
     std::vector<std::string> clicks;
 };
@@ -71,15 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormMouseTest, TheControlPressedOnKeepsTheMouseUntilTheButtonIsUp) {
-    form.MouseDown(TMouseButton::mbLeft, kOnClose);
+    testing::Press(form, TMouseButton::mbLeft, kOnClose);
     EXPECT_EQ(form.CaptureControl(), &close);
-    form.MouseMove(kOnSkin);
-    form.MouseDown(TMouseButton::mbRight, kOnSkin);
+    testing::Move(form, kOnSkin);
+    testing::Press(form, TMouseButton::mbRight, kOnSkin);
     EXPECT_EQ(form.CaptureControl(), &close);
-    form.MouseUp(TMouseButton::mbRight, kOnSkin);
+    testing::Release(form, TMouseButton::mbRight, kOnSkin);
     EXPECT_EQ(form.CaptureControl(), &close);
     // Back inside before the release: a click.
-    form.MouseUp(TMouseButton::mbLeft, kOnClose);
+    testing::Release(form, TMouseButton::mbLeft, kOnClose);
     EXPECT_EQ(form.CaptureControl(), nullptr);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Image11"}));
 }
@@ -93,15 +94,15 @@ TEST_F(FormMouseTest, AHiddenLabelTakesNoClickAndThePictureBeneathGetsIt) {
 // The blinking hint may hide between press and release: the press still
 // holds the mouse, and a release inside its rectangle is its click.
 TEST_F(FormMouseTest, ALabelHiddenWhileTheButtonIsDownStillGetsItsClick) {
-    form.MouseDown(TMouseButton::mbLeft, kOnMenu);
+    testing::Press(form, TMouseButton::mbLeft, kOnMenu);
     menu.SetVisible(false);
-    form.MouseUp(TMouseButton::mbLeft, kOnMenu);
+    testing::Release(form, TMouseButton::mbLeft, kOnMenu);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Label2"}));
     // Released outside it, there is no click, on it or beneath.
     menu.SetVisible(true);
-    form.MouseDown(TMouseButton::mbLeft, kOnMenu);
+    testing::Press(form, TMouseButton::mbLeft, kOnMenu);
     menu.SetVisible(false);
-    form.MouseUp(TMouseButton::mbLeft, {60, 100});
+    testing::Release(form, TMouseButton::mbLeft, {60, 100});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Label2"}));
 }
 
@@ -113,8 +114,8 @@ TEST_F(FormMouseTest, ADisabledControlLetsTheMouseThrough) {
 
 TEST_F(FormMouseTest, OtherButtonsDoNotClick) {
     for (const TMouseButton button : {TMouseButton::mbRight, TMouseButton::mbMiddle}) {
-        form.MouseDown(button, kOnClose);
-        form.MouseUp(button, kOnClose);
+        testing::Press(form, button, kOnClose);
+        testing::Release(form, button, kOnClose);
     }
     EXPECT_TRUE(clicks.empty());
 }
@@ -148,7 +149,8 @@ TEST_F(FormMouseTest, CloseOnAnotherFormOnlyHidesIt) {
 }
 
 TEST_F(FormMouseTest, KeysGoToThePopupMenusShortCutsWhoseErrorsAreReported) {
-    EXPECT_FALSE(form.KeyDown(114));  // no popup menu: not taken
+    testing::Activate(form);
+    testing::PressKey(form, 114);  // no popup menu: nothing to take it
     TPopupMenu popup("PopupMenu1");
     std::vector<std::string> picked;
     TMenuItem& f3 = popup.Add("N31");
@@ -158,9 +160,9 @@ TEST_F(FormMouseTest, KeysGoToThePopupMenusShortCutsWhoseErrorsAreReported) {
     exit.SetShortCut(16472);
     exit.SetOnClick([](TComponent&) { throw std::runtime_error("failed"); });
     form.SetPopupMenu(&popup);
-    EXPECT_TRUE(form.KeyDown(114));
-    EXPECT_FALSE(form.KeyDown(65));
-    EXPECT_TRUE(form.KeyDown(16472));
+    testing::PressKey(form, 114);
+    testing::PressKey(form, 65);
+    testing::PressKey(form, 16472);
     EXPECT_EQ(picked, (std::vector<std::string>{"N31"}));
     EXPECT_EQ(errors.shown, (std::vector<std::string>{"Teklo Годинник: failed"}));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/form_input.h"
 #include "tests/ui/ui_fakes.h"
 #include "ui/virtual_scheduler.h"
 
@@ -43,12 +44,12 @@ class HintManagerTest : public ::testing::Test, protected testing::LayeredForm {
   protected:
     HintManagerTest() {
         form.SetClientOrigin({38, 436});
-        hints.SetActive(true);
+        testing::Activate(form);
     }
     // Moves the pointer to `p` at the virtual moment `t`.
     void MoveAt(std::uint64_t t, TPoint p) {
         scheduler.AdvanceTo(t);
-        form.MouseMove(p);
+        testing::Move(form, p);
     }
 
     VirtualScheduler scheduler{&app};
@@ -177,7 +178,7 @@ TEST_F(HintManagerTest, AnOwnerChangingUnderTheRestingPointerIsFoundAnewWhenIdle
     EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,461", "700 hide",
                                "700 show Контекстне меню скінів at 43,461"}));
     // Once the pointer has left the windows, nothing comes back by itself.
-    form.MouseLeave();
+    testing::Leave(form);
     menu.SetVisible(false);
     hints.Idle();
     scheduler.AdvanceTo(5000);
@@ -252,19 +253,23 @@ TEST_P(HintWithdrawalTest, EndsTheTooltipAndTheNextWaitsTheFullPause) {
 INSTANTIATE_TEST_SUITE_P(
     Causes, HintWithdrawalTest,
     ::testing::Values(
-        WithdrawalCase{"KeyPress", [](TForm& f, THintManager&) { f.KeyDown(114); }},
-        WithdrawalCase{"KeyRelease", [](TForm& f, THintManager&) { f.KeyUp(114); }},
+        WithdrawalCase{"KeyPress", [](TForm& f, THintManager&) { testing::PressKey(f, 114); }},
+        WithdrawalCase{"KeyRelease", [](TForm& f, THintManager&) { testing::ReleaseKey(f, 114); }},
         WithdrawalCase{
             "ButtonPress",
-            [](TForm& f, THintManager&) { f.MouseDown(TMouseButton::mbRight, kOnSkin); }},
-        WithdrawalCase{"ButtonRelease",
-                       [](TForm& f, THintManager&) { f.MouseUp(TMouseButton::mbLeft, kOnSkin); }},
-        WithdrawalCase{"Wheel", [](TForm& f, THintManager&) { f.MouseWheel(); }},
+            [](TForm& f, THintManager&) { testing::Press(f, TMouseButton::mbRight, kOnSkin); }},
+        WithdrawalCase{
+            "ButtonRelease",
+            [](TForm& f, THintManager&) { testing::Release(f, TMouseButton::mbLeft, kOnSkin); }},
+        WithdrawalCase{"Wheel",
+                       [](TForm& f, THintManager&) {
+                           testing::Wheel(f, {60, 100});
+                       }},
         WithdrawalCase{"MenuCommand",
                        [](TForm&, THintManager& h) { h.Withdraw(HintWithdrawal::MenuCommand); }},
         WithdrawalCase{"CaptionBarOrFrame",
                        [](TForm&, THintManager& h) { h.Withdraw(HintWithdrawal::NonClientArea); }},
-        WithdrawalCase{"LeavingTheWindows", [](TForm& f, THintManager&) { f.MouseLeave(); }},
+        WithdrawalCase{"LeavingTheWindows", [](TForm& f, THintManager&) { testing::Leave(f); }},
         WithdrawalCase{"Deactivation", [](TForm&, THintManager& h) { h.SetActive(false); }}),
     [](const ::testing::TestParamInfo<WithdrawalCase>& info) {
         return std::string(info.param.name);
@@ -277,7 +282,7 @@ TEST_F(HintManagerTest, AFormThatGoesAwayIsForgotten) {
         other.SetClientHeight(50);
         other.SetShowHint(true);
         other.SetHint("Form2");
-        other.MouseMove({10, 10});
+        testing::Move(other, {10, 10});
     }
     scheduler.AdvanceTo(2000);
     EXPECT_TRUE(window.log.empty());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/form_input.h"
 #include "tests/ui/ui_fakes.h"
 #include "ui/hint_manager.h"
 #include "ui/system_fonts.h"
@@ -209,7 +210,7 @@ class WindowFrameInputTest : public ::testing::TestWithParam<InputCase>,
     WindowFrameInputTest() {
         form.SetShowHint(true);
         hints.SetActive(true);
-        form.MouseMove({60, 100});
+        testing::Move(form, {60, 100});
         scheduler.AdvanceTo(2000);
     }
     VirtualScheduler scheduler{&app};
