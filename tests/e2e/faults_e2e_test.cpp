@@ -147,23 +147,41 @@ TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
     // server's clock: it continues just after a tick's turn, a second
     // before the next turn, so a clock that did not make up the missed
     // tick would show nothing new for most of a second.
-    const auto ticked = watch.CollectUntil(
-        [](const std::vector<Drawn>& d) { return !d.empty(); }, kDeadlineMs);
+    const auto ticked =
+        watch.CollectUntil([](const std::vector<Drawn>& d) { return !d.empty(); }, kDeadlineMs);
     ASSERT_FALSE(ticked.empty()) << "the clock ticks";
     const Time tick = ticked.back().time;
-    clock.Process().Signal(SIGSTOP);
-    watch.CollectSpan(tick, 5050);
+    const Time stopped = watch.Stamp([&](Display*) { clock.Process().Signal(SIGSTOP); });
+    const auto whileStopped = Repaints(watch.CollectSpan(tick, 5050));
     const std::vector<Pixel> frozen = TextBand(clock);
     const Time resumed = watch.Stamp([&](Display*) { clock.Process().Signal(SIGCONT); });
-    const auto after = Repaints(watch.CollectSpan(resumed, 3000));
+    // The missed tick is made up at once: the first wakeup after SIGCONT
+    // fires the overdue tick and paints it before the program reads the
+    // pings sent after the signal. A clock that waited for the next tick's
+    // turn would answer them first. This holds however long a loaded
+    // machine keeps the program waiting for the processor.
+    ASSERT_TRUE(clock.Handled());
+    const auto caughtUp = Repaints(watch.Collect());
+    EXPECT_FALSE(caughtUp.empty())
+        << "nothing drawn before the pings after SIGCONT were answered; drawn while stopped "
+           "(stopped at "
+        << static_cast<long>(stopped - tick)
+        << " ms after the tick): " << Describe(whileStopped, tick);
+    std::vector<Drawn> drawnAfter;
+    for (const auto& r : caughtUp) {
+        drawnAfter.insert(drawnAfter.end(), r.begin(), r.end());
+    }
+    for (const Drawn& d : watch.CollectSpan(resumed, 3000)) {
+        drawnAfter.push_back(d);
+    }
+    std::erase_if(drawnAfter,
+                  [&](const Drawn& d) { return d.time < resumed || d.time - resumed >= 3000; });
+    const auto after = Repaints(drawnAfter);
     const std::string seen = Describe(after, resumed);
 
-    // The missed tick is made up at once (a few milliseconds on an idle
-    // machine; waiting for the next tick's turn would take nearly a second),
-    // then one tick a second follows: within three seconds the catch-up and
+    // Then one tick a second follows: within three seconds the catch-up and
     // at most three more.
     ASSERT_FALSE(after.empty()) << "no repaint after SIGCONT";
-    EXPECT_LT(after.front().front().time - resumed, 500u) << seen;
     EXPECT_GE(after.size(), 2u) << seen;
     EXPECT_LE(after.size(), 4u) << seen;
     // One repaint shows one tick: a steady tick changes the seconds alone,
