@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "tests/e2e/e2e_waits.h"
@@ -59,10 +59,10 @@ TEST(ClockWindow, KeepsNoLibraryMappedThatItDoesNotUseNow) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     const pid_t pid = clock.Process().Pid();
+    ASSERT_TRUE(WaitUntil([&] { return TextRightEdge(clock) != -1; })) << "the skin is drawn";
     EXPECT_TRUE(WaitUntil([&] { return !MapsFile(pid, "libjpeg"); }))
         << "libjpeg is still mapped after the first frame";
     EXPECT_FALSE(MapsFile(pid, "libXrandr")) << "no popup was placed";
-    EXPECT_NE(TextRightEdge(clock), -1) << "the skin is drawn";
 }
 
 TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
@@ -179,6 +179,8 @@ TEST(ClockWindow, ShowsTheTimeAfterOneSecondAndBlinksTheHint) {
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     RepaintWatch watch(clock.Session().Display(), clock.Client());
     ASSERT_TRUE(watch.Usable());
+    // The first look once the window has been painted.
+    ASSERT_TRUE(WaitUntil([&] { return clock.ShownSkin() != 0; })) << "the skin is drawn";
     const std::vector<Pixel> first = TextBand(clock);
     const bool hintAtFirst = clock.HintShows();
     // The program's timers start after its process was made: a look taken
@@ -228,8 +230,8 @@ TEST(ClockWindow, ShowsTheTimeAfterOneSecondAndBlinksTheHint) {
             << "between the ticks at " << static_cast<long>(tick - from) << " and "
             << static_cast<long>(next - from) << " ms: " << seen;
         if (i + 1 < ticks.size()) {
-            EXPECT_TRUE(Any(*ticks[i], InHint)) << "the tick at " << next - from
-                                                << " ms hides the hint: " << seen;
+            EXPECT_TRUE(Any(*ticks[i], InHint))
+                << "the tick at " << next - from << " ms hides the hint: " << seen;
         }
     }
     EXPECT_NEAR(Median(periods), 1000, 100) << seen;
@@ -368,14 +370,17 @@ TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
     XTranslateCoordinates(clock.Connection(), clock.Client(), DefaultRootWindow(clock.Connection()),
                           60, 100, &x, &y, &child);
     screen.Collect();
-    const Time rest = screen.Stamp([&](Display* d) { XTestFakeMotionEvent(d, -1, x, y, CurrentTime); });
+    const Time rest =
+        screen.Stamp([&](Display* d) { XTestFakeMotionEvent(d, -1, x, y, CurrentTime); });
 
     std::vector<Window> tooltips;
-    ASSERT_TRUE(WaitUntil([&] { return !(tooltips = clock.MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).empty(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !(tooltips = clock.MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).empty(); }));
     const auto box = clock.RootGeometry(tooltips.front());
     auto inBox = [&](const Drawn& d) {
         return d.x >= box.x - 1 && d.y >= box.y - 1 && d.x + d.width <= box.x + box.width + 1 &&
-               d.y + d.height <= box.y + box.height + 1 && d.Meets(box.x, box.y, box.width, box.height);
+               d.y + d.height <= box.y + box.height + 1 &&
+               d.Meets(box.x, box.y, box.width, box.height);
     };
     ASSERT_TRUE(WaitUntil([&] { return clock.MappedTooltips() == 0; }));
     const std::vector<Drawn> drawn = screen.Collect();
@@ -406,9 +411,7 @@ TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     RepaintWatch watch(clock.Session().Display(), clock.Client());
     ASSERT_TRUE(watch.Usable());
-    auto ticked = [](int n) {
-        return [n](const std::vector<Drawn>& d) { return Ticks(d) >= n; };
-    };
+    auto ticked = [](int n) { return [n](const std::vector<Drawn>& d) { return Ticks(d) >= n; }; };
     // Two ticks: past "Ломбіс", the time shows.
     ASSERT_GE(Ticks(watch.CollectUntil(ticked(2), kDeadlineMs)), 2);
     const int before = TextRightEdge(clock);
@@ -419,10 +422,10 @@ TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
         std::erase_if(since, [written](const Drawn& d) { return d.time < written; });
         return Ticks(since);
     };
-    ASSERT_GE(ticksSinceWritten(watch.CollectUntil(
-                  [&](const std::vector<Drawn>& d) { return ticksSinceWritten(d) >= 2; },
-                  kDeadlineMs)),
-              2);
+    ASSERT_GE(
+        ticksSinceWritten(watch.CollectUntil(
+            [&](const std::vector<Drawn>& d) { return ticksSinceWritten(d) >= 2; }, kDeadlineMs)),
+        2);
     const int after = TextRightEdge(clock);
     EXPECT_GT(before, 60) << "hh:mm:ss";
     EXPECT_GT(after, before + 10) << "hh:mm:ss AM is wider";

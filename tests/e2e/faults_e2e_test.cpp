@@ -122,10 +122,11 @@ TEST(ClockFaults, TheServerGoingAwayWithTheMenuOrATooltipUpEndsWithOne) {
 TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
-    // The hint clicked: it stops blinking, so only the time text repaints
-    // once it is gone.
-    clock.Click(10, 8);
+    // A skin picked with F1: the hint stops blinking, so only the time
+    // text repaints once it is gone.
     clock.Xdotool({"mousemove", "630", "890"});
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    clock.Xdotool({"key", "F1"});
     ASSERT_TRUE(clock.Handled());
     ASSERT_TRUE(WaitUntil([&] { return !clock.HintShows(); }));
     RepaintWatch watch(clock.Session().Display(), clock.Client());

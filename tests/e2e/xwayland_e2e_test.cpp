@@ -25,6 +25,8 @@ class OnXwayland : public ::testing::Test {
         m_clock =
             std::make_unique<RunningClock>(XServer::XwaylandOnWeston, std::vector<std::string>{});
         ASSERT_NE(m_clock->Client(), 0u) << m_clock->Output();
+        // The first look once the window has been painted.
+        ASSERT_TRUE(WaitUntil([&] { return m_clock->ShownSkin() != 0; }));
         m_firstLook = TextBand();
         // weston maps the frame at the root's corner and moves it to the
         // window's place about a second later.
@@ -70,7 +72,7 @@ TEST_F(OnXwayland, TheWindowOpensAtItsPlaceAndShowsTheTime) {
     EXPECT_NE(Clock().Frame(), Clock().Main()) << "weston framed the window";
     EXPECT_EQ(Clock().StringProperty(Clock().Main(), "_NET_WM_NAME"), "Teklo Годинник");
     EXPECT_EQ(Clock().ClassOf(Clock().Main()), (std::vector<std::string>{"teklo", "Teklo"}));
-    EXPECT_EQ(Clock().ShownSkin(), 1);
+    EXPECT_TRUE(SkinBecomes(1)) << "the first frame shows skin 1";
 
     std::vector<Pixel> time;
     EXPECT_TRUE(WaitUntil([&] { return !Same(m_firstLook, time = TextBand()); }))
