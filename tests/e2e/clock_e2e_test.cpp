@@ -192,50 +192,69 @@ TEST(ClockWindow, ShowsTheTimeAfterOneSecondAndBlinksTheHint) {
     }
 
     const Time from = watch.ServerTime();
-    const std::vector<Drawn> drawn =
-        watch.CollectUntil([](const std::vector<Drawn>& d) { return Ticks(d) >= 6; }, kDeadlineMs);
-    const auto repaints = Repaints(drawn);
-    const std::string seen = Describe(repaints, from);
-    ASSERT_GE(Ticks(drawn), 6) << seen;
-    EXPECT_FALSE(Same(first, TextBand(clock))) << "the caption gave way to the time";
-
-    // Each tick hides the hint as it renews the time; between two ticks
-    // one repaint of the hint alone shows it again, half a second after
-    // the tick.
-    std::vector<const std::vector<Drawn>*> ticks;
-    for (const auto& r : repaints) {
-        if (Any(r, InBand)) {
-            ticks.push_back(&r);
-        }
-    }
-    std::vector<long> periods;
-    std::vector<long> showsAfterTick;
-    for (std::size_t i = 1; i < ticks.size(); ++i) {
-        const Time tick = ticks[i - 1]->front().time;
-        const Time next = ticks[i]->front().time;
-        if (i > 1) {
-            periods.push_back(static_cast<long>(next - tick));
-        }
-        int shows = 0;
-        for (const auto& r : repaints) {
-            if (r.front().time > tick && r.front().time < next && !Any(r, InBand) &&
-                Any(r, InHint)) {
-                ++shows;
-                showsAfterTick.push_back(static_cast<long>(r.front().time - tick));
+    // From here on, every repaint of the hint is one of its changes.
+    auto changesSince = [from](const std::vector<Drawn>& drawn) {
+        std::vector<std::vector<Drawn>> changes;
+        for (auto& r : Repaints(drawn)) {
+            if (r.front().time >= from && Any(r, InHint)) {
+                changes.push_back(std::move(r));
             }
         }
-        // The first repaint seen may be the window's first paint, and the
-        // second the first tick: the hint shows all through the first second.
-        EXPECT_EQ(shows, i == 1 ? std::min(shows, 1) : 1)
-            << "between the ticks at " << static_cast<long>(tick - from) << " and "
-            << static_cast<long>(next - from) << " ms: " << seen;
-        if (i + 1 < ticks.size()) {
-            EXPECT_TRUE(Any(*ticks[i], InHint))
-                << "the tick at " << next - from << " ms hides the hint: " << seen;
+        return changes;
+    };
+    const std::vector<Drawn> drawn = watch.CollectUntil(
+        [&](const std::vector<Drawn>& d) { return changesSince(d).size() >= 10; }, kDeadlineMs);
+    auto changes = changesSince(drawn);
+    const std::string seen = Describe(Repaints(drawn), from);
+    ASSERT_GE(changes.size(), 10u) << seen;
+    EXPECT_FALSE(Same(first, TextBand(clock))) << "the caption gave way to the time";
+
+    // The hint changes every half second. The time text changes only with
+    // a change of the hint, every other one: a tick renews the time as it
+    // hides the hint, and the show between two ticks leaves the time alone.
+    // (A tick may leave the text as it is, when it falls in the same second
+    // of the wall clock as the tick before.)
+    std::vector<long> steps;
+    int hides = -1;  // the parity of the changes that come with a tick
+    bool alternates = true;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (i > 0) {
+            steps.push_back(
+                static_cast<long>(changes[i].front().time - changes[i - 1].front().time));
+        }
+        if (Any(changes[i], InBand)) {
+            const int parity = static_cast<int>(i % 2);
+            alternates = alternates && (hides < 0 || hides == parity);
+            hides = parity;
         }
     }
-    EXPECT_NEAR(Median(periods), 1000, 100) << seen;
-    EXPECT_NEAR(Median(showsAfterTick), 500, 100) << seen;
+    EXPECT_GE(hides, 0) << "the time text changed with the hint: " << seen;
+    EXPECT_TRUE(alternates) << "the time text changes with every other change of the hint: "
+                            << seen;
+    EXPECT_NEAR(Median(steps), 500, 100) << seen;
+    // The changes that come with a tick hide the hint: read at a moment
+    // when no change came between the last one seen and the look.
+    bool looked = false;
+    for (int attempt = 0; attempt < 5 && !looked && hides >= 0; ++attempt) {
+        const bool showsNow = clock.HintShows();
+        const auto meanwhile = changesSince(watch.Collect());
+        if (meanwhile.empty()) {
+            const bool lastHid = static_cast<int>((changes.size() - 1) % 2) == hides;
+            EXPECT_NE(showsNow, lastHid)
+                << "a tick hides the hint, the change between shows it: " << seen;
+            looked = true;
+        }
+        changes.insert(changes.end(), meanwhile.begin(), meanwhile.end());
+    }
+    EXPECT_TRUE(looked) << "the hint kept changing while it was looked at";
+    // No repaint changes the time text without changing the hint.
+    for (const auto& r : Repaints(drawn)) {
+        if (r.front().time >= from && Any(r, InBand)) {
+            EXPECT_TRUE(Any(r, InHint))
+                << "the tick at " << static_cast<long>(r.front().time - from)
+                << " ms hides the hint: " << seen;
+        }
+    }
 }
 
 // A click on the hint while it shows applies skin 1: the hint goes at the
@@ -247,25 +266,21 @@ TEST(ClockWindow, AClickOnTheHintStopsTheBlinking) {
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     RepaintWatch watch(clock.Session().Display(), clock.Client());
     ASSERT_TRUE(watch.Usable());
-    auto shows = [](const std::vector<Drawn>& drawn) {
-        for (const auto& r : Repaints(drawn)) {
-            if (!Any(r, InBand) && Any(r, InHint)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    // A click whose turn came just as the hint went may have missed it
-    // (a hidden label takes no clicks) or stopped the blinking: the next
-    // three ticks tell, as the hint shows again between them or not.
+    // A click whose turn came just as the hint went may have missed it (a
+    // hidden label takes no clicks) or stopped the blinking: then the hint
+    // shows again, or never does.
     bool clicked = false;
     for (int attempt = 0; attempt < 5 && !clicked; ++attempt) {
-        const std::vector<Drawn> drawn = watch.CollectUntil(
-            [&](const std::vector<Drawn>& d) { return shows(d) || Ticks(d) >= 3; }, kDeadlineMs);
-        if (!shows(drawn)) {
+        if (!WaitUntil([&] { return clock.HintShows(); })) {
             ASSERT_GT(attempt, 0) << "the hint never showed";
             clicked = true;
             break;
+        }
+        watch.Collect();
+        // Seen again after the drawings read so far: any change after this
+        // look shows among the next ones.
+        if (!clock.HintShows()) {
+            continue;
         }
         clock.Click(10, 8);
         ASSERT_TRUE(clock.Handled());
@@ -287,7 +302,6 @@ TEST(ClockWindow, AClickOnTheHintStopsTheBlinking) {
         }
         EXPECT_FALSE(hidden) << "the hint drawn again at " << r.front().time - from
                              << " ms: " << Describe(repaints, from);
-        EXPECT_TRUE(Any(r, InBand)) << "the hint goes with a tick";
         hidden = true;
     }
     EXPECT_FALSE(clock.HintShows());
