@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -369,6 +370,9 @@ int RunningClock::AgeMs() const {
     std::istringstream fields(text.substr(text.rfind(')') + 1));
     std::string field;
     for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    if (field.empty()) {
+        return INT_MAX;  // the process has gone
     }
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
