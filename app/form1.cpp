@@ -67,7 +67,8 @@ std::vector<Rgb> TextColors(const SystemColors& colors) {
     return out;
 }
 
-TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
+TForm1::TForm1(ui::TApplication& application, ui::MenuPresenter& menus,
+               const ui::TextMetrics& metrics,
                const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
                TimeFormatReader readTimeFormat, const art::DecodeSettings& decode,
                int pixelsPerInch, int textHeight)
@@ -94,7 +95,7 @@ TForm1::TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
     m_timeTop = m_label1->Top();
     m_face.SetObserver(this);
     BuildTimer(scheduler, 0);
-    BuildPopupMenu();
+    BuildPopupMenu(menus);
     for (std::size_t i = 1; i < std::size(kTimers); ++i) {
         BuildTimer(scheduler, i);
     }
@@ -160,8 +161,8 @@ void TForm1::BuildTimer(ui::TimerScheduler& scheduler, std::size_t index) {
         [this, handler = row.handler](ui::TComponent& sender) { (this->*handler)(sender); });
 }
 
-void TForm1::BuildPopupMenu() {
-    m_popupMenu1 = std::make_unique<ui::TPopupMenu>("PopupMenu1");
+void TForm1::BuildPopupMenu(ui::MenuPresenter& menus) {
+    m_popupMenu1 = std::make_unique<ui::TPopupMenu>("PopupMenu1", &menus);
     ui::TPopupMenu& menu = *m_popupMenu1;
     menu.SetAlignment(ui::TPopupAlignment::paCenter);
     for (SkinIndex k = 1; k <= kSkinCount; ++k) {

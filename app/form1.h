@@ -31,10 +31,11 @@ using TimeFormatReader = std::function<TTimeFormatSettings()>;
 class TForm1 final : public ui::TForm, private FaceObserver {
   public:
     // Builds the window from its layout; the timers start during the
-    // building. `textHeight` is the height of "0" in the window font on
-    // this screen, which decides the layout's scaling. Throws when a
-    // picture header cannot be read or a timer is refused.
-    TForm1(ui::TApplication& application, const ui::TextMetrics& metrics,
+    // building, and the popup menu opens through `menus`. `textHeight` is
+    // the height of "0" in the window font on this screen, which decides
+    // the layout's scaling. Throws when a picture header cannot be read or
+    // a timer is refused.
+    TForm1(ui::TApplication& application, ui::MenuPresenter& menus, const ui::TextMetrics& metrics,
            const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
            TimeFormatReader readTimeFormat, const art::DecodeSettings& decode, int pixelsPerInch,
            int textHeight);
@@ -74,7 +75,7 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     void FaceChanged(FaceField field) override;
     void BuildControls(const art::DecodeSettings& decode);
     void BuildTimer(ui::TimerScheduler& scheduler, std::size_t index);
-    void BuildPopupMenu();
+    void BuildPopupMenu(ui::MenuPresenter& menus);
     // Draws the time text at the skin's height, or smaller where it would
     // run past the client area's right edge.
     void FitTimeText();

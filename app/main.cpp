@@ -11,6 +11,7 @@
 #include "face/locale_time_format.h"
 #include "teklo/version.h"
 #include "ui/application.h"
+#include "ui/hint_manager.h"
 #include "ui/platform.h"
 #include "ui/scaling.h"
 
@@ -64,23 +65,30 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    ui::TApplication application;
+    const StandardSystemColors colors;
+    // The parts of the program in the order they depend on each other;
+    // each is handed what it uses when it is made, and they go in the
+    // opposite order.
+    std::unique_ptr<ui::Platform> platform;
+    try {
+        platform = ui::OpenPlatform(colors);
+    } catch (const std::exception& error) {
+        ReportStartFailure(error.what());
+        return 1;
+    }
+    platform->ReserveColors(app::TextColors(colors));
+    const ui::HintSettings hintSettings;
+    const std::unique_ptr<ui::HintWindow> hintWindow = platform->MakeHintWindow(hintSettings);
+    ui::THintManager hints(hintSettings, platform->Scheduler(), *hintWindow);
+    const std::unique_ptr<ui::MenuPresenter> menus = platform->MakeMenuPresenter();
+    const std::unique_ptr<ui::MessageBox> errorBox = platform->MakeMessageBox();
+    ui::TApplication application(errorBox.get(), &hints);
     application.SetTitle(std::string(app::kApplicationTitle));
     if (auto icon = art::ReadIconImages(art::IconStream());
         auto* images = std::get_if<std::vector<art::IconImage>>(&icon)) {
         application.SetIcon(std::move(*images));
     }
-    const StandardSystemColors colors;
 
-    std::unique_ptr<ui::Platform> platform;
-    try {
-        platform = ui::OpenPlatform(application, colors);
-    } catch (const std::exception& error) {
-        ReportStartFailure(error.what());
-        return 1;
-    }
-
-    platform->ReserveColors(app::TextColors(colors));
     const LocalWallClock clock;
     std::unique_ptr<app::TForm1> form;
     try {
@@ -88,14 +96,15 @@ int main(int argc, char** argv) {
         ui::TFont windowFont;
         windowFont.Height = ui::ScreenFontHeight(app::kFormFontHeight, ppi);
         const int textHeight = platform->Metrics().LineHeight(windowFont);
-        form = std::make_unique<app::TForm1>(application, platform->Metrics(), colors,
+        form = std::make_unique<app::TForm1>(application, *menus, platform->Metrics(), colors,
                                              platform->Scheduler(), clock, ReadTimeFormatSettings,
                                              platform->PictureSettings(), ppi, textHeight);
     } catch (const std::exception& error) {
+        // The box shows until the user closes it.
         ShowStartFailure(application, error.what());
+        application.Run(*platform);
         return 1;
     }
-    form->PopupMenu1().SetPresenter(&platform->Menus());
 
     // A new regional format shows from the next clock tick on.
     platform->WatchRegionalSettings(LocaleFilesToWatch());

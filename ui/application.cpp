@@ -18,13 +18,6 @@ void TApplication::ReportError(const std::string& message) {
         std::fprintf(stderr, "%s: %s\n", m_title.c_str(), message.c_str());
         return;
     }
-    struct ModalScope {
-        int& depth;
-        explicit ModalScope(int& d) : depth(d) { ++depth; }
-        ~ModalScope() { --depth; }
-        ModalScope(const ModalScope&) = delete;
-        ModalScope& operator=(const ModalScope&) = delete;
-    } modal(m_modalDepth);
     m_messageBox->ShowError(m_title, message);
 }
 

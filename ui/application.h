@@ -7,7 +7,6 @@
 #include "art/icon_reader.h"
 #include "event_loop.h"
 #include "exceptions.h"
-#include "hint_settings.h"
 #include "message_box.h"
 
 namespace teklo::ui {
@@ -16,11 +15,16 @@ class TForm;
 class THintManager;
 
 // The program as the system sees it: its title and icon, its main form,
-// the tooltip settings, the end request, and the report of errors that
-// escape event handlers.
+// the tooltips its forms hand their input to, the end request, and the
+// report of errors that escape event handlers. What it reports to and whose
+// tooltips it serves are given when it is made and stay for its life.
 class TApplication final : public ErrorReporter {
   public:
-    TApplication() = default;
+    // Reports go to `errorBox`, or to standard error without one; the forms
+    // hand their input to `hints`, or show no tooltips without one. Both
+    // outlive the application.
+    explicit TApplication(MessageBox* errorBox = nullptr, THintManager* hints = nullptr)
+        : m_messageBox(errorBox), m_hintManager(hints) {}
     ~TApplication() override = default;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -34,12 +38,9 @@ class TApplication final : public ErrorReporter {
     // The first form created; closing it ends the program.
     TForm* MainForm() const { return m_mainForm; }
 
-    HintSettings& Hints() { return m_hints; }
-    const HintSettings& Hints() const { return m_hints; }
-    // The tooltip logic the forms hand their input to; a THintManager sets
-    // itself here for its lifetime. None in a program without tooltips.
+    // The tooltip logic the forms hand their input to; none in a program
+    // without tooltips.
     THintManager* HintManager() const { return m_hintManager; }
-    void SetHintManager(THintManager* manager) { m_hintManager = manager; }
 
     // Asks the event loop to end once the current event is handled.
     void Terminate() { m_terminated = true; }
@@ -47,18 +48,17 @@ class TApplication final : public ErrorReporter {
     // Runs the loop until Terminate; returns at once when already asked.
     void Run(EventLoop& loop);
 
-    // Where error reports go: a box captioned with the title. Without one,
-    // reports go to standard error. While the box is up the program is
-    // modal.
-    void SetMessageBox(MessageBox* box) { m_messageBox = box; }
+    // Opens a box captioned with the title that shows `message`, and
+    // returns at once: the box closes when the user closes it. Without a
+    // box the report goes to standard error.
     void ReportError(const std::string& message) override;
 
-    // Whether a modal box is up: the forms then paint on but take no input.
-    bool Modal() const { return m_modalDepth > 0; }
+    // Whether an error box is up: the forms then paint on but take no
+    // input.
+    bool Modal() const { return m_messageBox != nullptr && m_messageBox->Showing(); }
 
     // The window system's word that the user's regional settings may have
-    // changed; the main form hears of it, and the copies kept of what it
-    // painted are dropped.
+    // changed; the main form hears of it.
     void SettingsChanged();
     // The window system's word that no input waits, before it paints.
     void Idle();
@@ -71,10 +71,8 @@ class TApplication final : public ErrorReporter {
     std::string m_title;
     std::vector<art::IconImage> m_icon;
     TForm* m_mainForm = nullptr;
-    HintSettings m_hints;
-    THintManager* m_hintManager = nullptr;
-    MessageBox* m_messageBox = nullptr;
-    int m_modalDepth = 0;  // boxes open, one inside the other
+    MessageBox* m_messageBox;
+    THintManager* m_hintManager;
     bool m_terminated = false;
 };
 

@@ -5,7 +5,6 @@
 
 #include "application.h"
 #include "exceptions.h"
-#include "hint_manager.h"
 #include "popup_menu.h"
 
 namespace teklo::ui {
@@ -28,7 +27,7 @@ TForm::TForm(TApplication& application, const TextMetrics& metrics, const System
 
 TForm::~TForm() {
     if (THintManager* hints = m_application.HintManager()) {
-        hints->FormDestroyed(*this);
+        hints->AreaDestroyed(*this);
     }
     m_application.FormDestroyed(*this);
 }

@@ -15,6 +15,7 @@
 #include "font.h"
 #include "geometry.h"
 #include "graphic_control.h"
+#include "hint_manager.h"
 #include "input_event.h"
 
 namespace teklo::ui {
@@ -22,13 +23,6 @@ namespace teklo::ui {
 class TApplication;
 class TPopupMenu;
 class TextMetrics;
-enum class HintWithdrawal : std::uint8_t;
-
-// Whose tooltip a point has: `owner` is nullptr when none.
-struct HintSource {
-    const TComponent* owner = nullptr;
-    std::string_view hint;
-};
 
 // A top-level window with graphic controls, which it owns and keeps in
 // creation order: each later control lies over the earlier ones. The form
@@ -36,7 +30,7 @@ struct HintSource {
 // controls, shortcuts, the context menu, tooltips) and collects the
 // rectangles that need painting; the window system behind it only delivers
 // input and draws.
-class TForm : public TComponent {
+class TForm : public TComponent, public HintArea {
   public:
     // The first form of an application becomes its main form.
     TForm(TApplication& application, const TextMetrics& metrics, const SystemColors& colors,
@@ -64,7 +58,7 @@ class TForm : public TComponent {
     // system keeps it current.
     TPoint ClientOrigin() const { return m_clientOrigin; }
     void SetClientOrigin(TPoint origin) { m_clientOrigin = origin; }
-    TPoint ClientToScreen(TPoint p) const {
+    TPoint ClientToScreen(TPoint p) const override {
         return {p.X + m_clientOrigin.X, p.Y + m_clientOrigin.Y};
     }
 
@@ -140,7 +134,7 @@ class TForm : public TComponent {
     TGraphicControl* ControlAt(TPoint p) const;
     // The tooltip owner of a client point: the control there if its
     // tooltip is on, else the form if its own is on.
-    HintSource HintSourceAt(TPoint p) const;
+    HintSource HintSourceAt(TPoint p) const override;
 
     // Input from the window system, in client pixels: the form's one door
     // for input. While a modal box is up, buttons, motion, the wheel and

@@ -1,17 +1,14 @@
 #include "hint_manager.h"
 
-#include "application.h"
-#include "form.h"
-
 namespace teklo::ui {
 
 std::string_view ShortHint(std::string_view hint) {
     return hint.substr(0, hint.find('|'));
 }
 
-THintManager::THintManager(TApplication& application, TimerScheduler& scheduler, HintWindow& window)
-    : m_application(application),
-      m_settings(application.Hints()),
+THintManager::THintManager(const HintSettings& settings, TimerScheduler& scheduler,
+                           HintWindow& window)
+    : m_settings(settings),
       m_window(window),
       m_waitTimer(scheduler, "HintWaitTimer"),
       m_hideTimer(scheduler, "HintHideTimer") {
@@ -19,20 +16,13 @@ THintManager::THintManager(TApplication& application, TimerScheduler& scheduler,
     m_hideTimer.SetEnabled(false);
     m_waitTimer.SetOnTimer([this](TComponent&) { WaitEnded(); });
     m_hideTimer.SetOnTimer([this](TComponent&) { HideByTime(); });
-    m_application.SetHintManager(this);
 }
 
-THintManager::~THintManager() {
-    if (m_application.HintManager() == this) {
-        m_application.SetHintManager(nullptr);
-    }
-}
-
-void THintManager::PointerMoved(const TForm& form, TPoint client) {
-    m_form = &form;
+void THintManager::PointerMoved(const HintArea& area, TPoint client) {
+    m_area = &area;
     m_client = client;
     m_pointerIn = true;
-    const TComponent* owner = form.HintSourceAt(client).owner;
+    const TComponent* owner = area.HintSourceAt(client).owner;
     if (owner == nullptr) {
         EndTooltip();
         m_owner = nullptr;
@@ -53,8 +43,8 @@ void THintManager::PointerMoved(const TForm& form, TPoint client) {
 }
 
 void THintManager::Idle() {
-    if (m_pointerIn && m_form != nullptr && m_form->HintSourceAt(m_client).owner != m_owner) {
-        PointerMoved(*m_form, m_client);
+    if (m_pointerIn && m_area != nullptr && m_area->HintSourceAt(m_client).owner != m_owner) {
+        PointerMoved(*m_area, m_client);
     }
 }
 
@@ -74,10 +64,10 @@ void THintManager::SetActive(bool active) {
     EndTooltip();
 }
 
-void THintManager::FormDestroyed(const TForm& form) {
-    if (m_form == &form) {
+void THintManager::AreaDestroyed(const HintArea& area) {
+    if (m_area == &area) {
         EndTooltip();
-        m_form = nullptr;
+        m_area = nullptr;
         m_owner = nullptr;
         m_pointerIn = false;
     }
@@ -99,7 +89,7 @@ void THintManager::WaitEnded() {
     // The control under the pointer can have changed without a move (one
     // hidden or shown beneath it): the tooltip shows only if its owner is
     // still there.
-    const HintSource now = m_form != nullptr ? m_form->HintSourceAt(m_client) : HintSource{};
+    const HintSource now = m_area != nullptr ? m_area->HintSourceAt(m_client) : HintSource{};
     if (now.owner != m_owner) {
         m_owner = now.owner;
         m_phase = Phase::Idle;
@@ -110,7 +100,7 @@ void THintManager::WaitEnded() {
         m_phase = Phase::Idle;
         return;
     }
-    const TPoint pointer = m_form->ClientToScreen(m_client);
+    const TPoint pointer = m_area->ClientToScreen(m_client);
     m_window.Show(text, {pointer.X, pointer.Y + kHintOffsetY});
     m_windowUp = true;
     m_phase = Phase::Shown;

@@ -12,8 +12,22 @@
 
 namespace teklo::ui {
 
-class TApplication;
-class TForm;
+// Whose tooltip a point has: `owner` is nullptr when none.
+struct HintSource {
+    const TComponent* owner = nullptr;
+    std::string_view hint;
+};
+
+// What the tooltips need of a window: whose tooltip each of its client
+// points has, and where a client point is on the screen.
+class HintArea {
+  public:
+    virtual HintSource HintSourceAt(TPoint client) const = 0;
+    virtual TPoint ClientToScreen(TPoint client) const = 0;
+
+  protected:
+    ~HintArea() = default;
+};
 
 // What ends a tooltip at once.
 enum class HintWithdrawal : std::uint8_t {
@@ -33,7 +47,7 @@ inline constexpr int kHintOffsetY = 20;  // pixels
 std::string_view ShortHint(std::string_view hint);
 
 // When tooltips show and go. A tooltip belongs to the owner of the point
-// under the pointer (TForm::HintSourceAt). It shows once the pointer has
+// under the pointer (HintArea::HintSourceAt). It shows once the pointer has
 // rested on its owner for HintPause, every move starting the wait again, if
 // one of the program's windows is active then; it hides after
 // HintHidePause and does not come back while the pointer stays on that
@@ -44,15 +58,13 @@ std::string_view ShortHint(std::string_view hint);
 // again.
 class THintManager {
   public:
-    // Serves the forms of `application`, reading its tooltip settings at
-    // each use, until it is destroyed.
-    THintManager(TApplication& application, TimerScheduler& scheduler, HintWindow& window);
-    ~THintManager();
+    // Reads `settings` at each use; shows the tooltips in `window`.
+    THintManager(const HintSettings& settings, TimerScheduler& scheduler, HintWindow& window);
     THintManager(const THintManager&) = delete;
     THintManager& operator=(const THintManager&) = delete;
 
-    // The pointer moved to `client`, a client point of `form`.
-    void PointerMoved(const TForm& form, TPoint client);
+    // The pointer moved to `client`, a client point of `area`.
+    void PointerMoved(const HintArea& area, TPoint client);
     // Nothing waits to be handled: when the control under the resting
     // pointer has changed (one hidden or shown beneath it, a box grown
     // under it), its owner is found anew as if the pointer had just moved
@@ -65,8 +77,8 @@ class THintManager {
     bool Active() const { return m_active; }
 
     bool Showing() const { return m_phase == Phase::Shown; }
-    // Forgets a form that goes away.
-    void FormDestroyed(const TForm& form);
+    // Forgets a window that goes away.
+    void AreaDestroyed(const HintArea& area);
 
   private:
     enum class Phase : std::uint8_t {
@@ -83,15 +95,14 @@ class THintManager {
     void StopTimers();
     void EndTooltip();
 
-    TApplication& m_application;
     const HintSettings& m_settings;
     HintWindow& m_window;
     TTimer m_waitTimer;
     TTimer m_hideTimer;
 
-    const TForm* m_form = nullptr;
-    TPoint m_client;                      // the pointer's last client point on m_form
-    bool m_pointerIn = false;             // the pointer is on m_form
+    const HintArea* m_area = nullptr;
+    TPoint m_client;                      // the pointer's last client point on m_area
+    bool m_pointerIn = false;             // the pointer is on m_area
     const TComponent* m_owner = nullptr;  // owner under the pointer, nullptr for none
     Phase m_phase = Phase::Idle;
     bool m_windowUp = false;

@@ -7,7 +7,10 @@
 #include "art/jpeg_decoder.h"
 #include "event_loop.h"
 #include "face/color.h"
+#include "hint_settings.h"
+#include "hint_window.h"
 #include "menu_presenter.h"
+#include "message_box.h"
 #include "text_metrics.h"
 #include "timer_scheduler.h"
 
@@ -16,10 +19,11 @@ namespace teklo::ui {
 class TApplication;
 
 // The window system as the program body sees it: what it measures text
-// with, the timers, the screen's resolution and picture format, the menu
-// on the screen, the watch on the user's regional settings and the loop
-// that runs the application. A backend implements it; the program body
-// needs nothing else of the window system.
+// with, the timers, the screen's resolution and picture format, the
+// tooltip window, menu and error box it makes for the program body to own,
+// the watch on the user's regional settings and the loop that runs the
+// application. A backend implements it; the program body needs nothing
+// else of the window system. What it makes must go before it.
 class Platform : public EventLoop {
   public:
     virtual const TextMetrics& Metrics() const = 0;
@@ -31,15 +35,18 @@ class Platform : public EventLoop {
     // places of their own before any picture takes a palette screen's
     // colours, so they always show exactly.
     virtual void ReserveColors(const std::vector<Rgb>& colors) = 0;
-    virtual MenuPresenter& Menus() = 0;
-    // Tells the application whenever the user's regional settings may have
-    // changed: one of `files` written or replaced, or the desktop's own
-    // settings changed.
+    // The tooltip window, reading `settings` (which outlive it) at each use.
+    virtual std::unique_ptr<HintWindow> MakeHintWindow(const HintSettings& settings) = 0;
+    virtual std::unique_ptr<MenuPresenter> MakeMenuPresenter() = 0;
+    virtual std::unique_ptr<MessageBox> MakeMessageBox() = 0;
+    // While the application runs, tells it whenever the user's regional
+    // settings may have changed: one of `files` written or replaced, or the
+    // desktop's own settings changed.
     virtual void WatchRegionalSettings(const std::vector<std::string>& files) = 0;
 };
 
 // The platform of the backend the program is linked with. Throws
 // Exception when the window system cannot be reached.
-std::unique_ptr<Platform> OpenPlatform(TApplication& application, const SystemColors& colors);
+std::unique_ptr<Platform> OpenPlatform(const SystemColors& colors);
 
 }  // namespace teklo::ui

@@ -21,6 +21,12 @@ TMenuItem* FindIn(const std::vector<std::unique_ptr<TMenuItem>>& items, TShortCu
 
 }  // namespace
 
+TPopupMenu::~TPopupMenu() {
+    if (m_presenter != nullptr) {
+        m_presenter->Forget(*this);
+    }
+}
+
 TMenuItem& TPopupMenu::Add(std::string name) {
     return *m_items.emplace_back(std::make_unique<TMenuItem>(std::move(name)));
 }
@@ -63,13 +69,14 @@ void TPopupMenu::Popup(TPoint screen, ErrorReporter* reporter) {
     if (m_presenter == nullptr) {
         return;
     }
-    const std::optional<std::size_t> picked = m_presenter->Present(*this, screen);
-    // The items are looked up again: the menu's own loop ran handlers
-    // that could have changed them.
-    if (picked && *picked < m_items.size()) {
-        TMenuItem* item = m_items[*picked].get();
-        RunHandler([item] { item->Click(); }, reporter);
-    }
+    m_presenter->Present(*this, screen, [this, reporter](std::optional<std::size_t> picked) {
+        // The items are looked up when the pick arrives: handlers that ran
+        // while the menu was open could have changed them.
+        if (picked && *picked < m_items.size()) {
+            TMenuItem* item = m_items[*picked].get();
+            RunHandler([item] { item->Click(); }, reporter);
+        }
+    });
 }
 
 }  // namespace teklo::ui

@@ -27,7 +27,13 @@ enum class TTrackButton : std::uint8_t { tbRightButton, tbLeftButton };
 // and the shortcut test for the keys of its items.
 class TPopupMenu final : public TComponent {
   public:
-    explicit TPopupMenu(std::string name) : TComponent(std::move(name)) {}
+    // The menu opens through `presenter`, which outlives it; without one
+    // it never opens.
+    explicit TPopupMenu(std::string name, MenuPresenter* presenter = nullptr)
+        : TComponent(std::move(name)), m_presenter(presenter) {}
+    ~TPopupMenu() override;
+    TPopupMenu(const TPopupMenu&) = delete;
+    TPopupMenu& operator=(const TPopupMenu&) = delete;
 
     // Creates an item after the existing ones.
     TMenuItem& Add(std::string name);
@@ -52,19 +58,19 @@ class TPopupMenu final : public TComponent {
     // unhandled, even if a later item has the same shortcut.
     bool IsShortCut(TShortCut key, ErrorReporter* reporter);
 
-    // Opens the menu at a screen point through the presenter and, once it
-    // has closed, clicks the entry picked; an error its handler raises
-    // goes to `reporter`. Without a presenter, nothing happens.
+    // Opens the menu at a screen point through the presenter and returns;
+    // once it has closed, the entry picked is clicked, as an event of its
+    // own, and an error its handler raises goes to `reporter`. Without a
+    // presenter, nothing happens.
     void Popup(TPoint screen, ErrorReporter* reporter = nullptr);
     MenuPresenter* Presenter() const { return m_presenter; }
-    void SetPresenter(MenuPresenter* presenter) { m_presenter = presenter; }
 
   private:
     std::vector<std::unique_ptr<TMenuItem>> m_items;
     TPopupAlignment m_alignment = TPopupAlignment::paLeft;
     bool m_autoPopup = true;
     TTrackButton m_trackButton = TTrackButton::tbRightButton;
-    MenuPresenter* m_presenter = nullptr;
+    MenuPresenter* m_presenter;
 };
 
 }  // namespace teklo::ui

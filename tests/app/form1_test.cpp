@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/ui/form_input.h"
+#include "tests/ui/menu_fakes.h"
 #include "tests/ui/ui_fakes.h"
 #include "ui/application.h"
 #include "ui/virtual_scheduler.h"
@@ -29,7 +30,7 @@ class Form1Test : public ::testing::Test {
     Form1Test() : scheduler(&application) {
         settings.Pattern = "hh:mm:ss";
         form = std::make_unique<TForm1>(
-            application, metrics, colors, scheduler, clock, [this] { return settings; },
+            application, menus, metrics, colors, scheduler, clock, [this] { return settings; },
             art::DecodeSettings{}, 96, 13);
         form->TakeInvalidRect();
     }
@@ -43,7 +44,9 @@ class Form1Test : public ::testing::Test {
         return {box.Left + 1, box.Top + 2, box.Right - 1, box.Bottom - 2};
     }
 
-    ui::TApplication application;
+    ui::testing::RecordingMessageBox box;
+    ui::testing::HeldPresenter menus;
+    ui::TApplication application{&box};
     ui::VirtualScheduler scheduler;
     ui::testing::FakeMetrics metrics;
     StandardSystemColors colors;
@@ -268,9 +271,7 @@ TEST_F(Form1Test, TheClosePictureEndsTheProgramOnlyOnAClickInsideIt) {
 // The one error that can occur while the clock runs: the show timer refused
 // at the arming tick. One error box, no blinking, the clock goes on.
 TEST_F(Form1Test, ARefusedShowTimerIsReportedOnceAndTheClockGoesOn) {
-    ui::testing::RecordingMessageBox box;
     application.SetTitle("Teklo Годинник");
-    application.SetMessageBox(&box);
     scheduler.SetRefuseStarts(true);
     scheduler.AdvanceTo(500);
     EXPECT_EQ(box.shown, std::vector<std::string>{"Teklo Годинник: Not enough timers available"});
@@ -281,7 +282,6 @@ TEST_F(Form1Test, ARefusedShowTimerIsReportedOnceAndTheClockGoesOn) {
     EXPECT_EQ(box.shown.size(), 1u);
     EXPECT_FALSE(form->Label2()->Visible());
     EXPECT_EQ(form->Label1()->Caption(), "09:05:04");
-    application.SetMessageBox(nullptr);
 }
 
 TEST(Form1Building, FailsWhenATimerIsRefused) {
@@ -292,8 +292,9 @@ TEST(Form1Building, FailsWhenATimerIsRefused) {
     StandardSystemColors colors;
     SteppingClock clock;
     TTimeFormatSettings settings;
+    ui::testing::HeldPresenter menus;
     EXPECT_THROW(TForm1(
-                     application, metrics, colors, scheduler, clock, [&] { return settings; },
+                     application, menus, metrics, colors, scheduler, clock, [&] { return settings; },
                      art::DecodeSettings{}, 96, 13),
                  ui::EOutOfResources);
 }

@@ -116,19 +116,18 @@ class MonthRun {
           m_monthEnd(month == 12 ? LocalMidnight(year + 1, 1, 1)
                                  : LocalMidnight(year, month + 1, 1)),
           m_clock(m_scheduler, m_base, static_cast<std::uint64_t>(m_monthEnd - m_base)),
-          m_form(
-              m_application, m_metrics, m_colors, m_scheduler, m_clock,
-              [this] { return m_settings; }, art::DecodeSettings{}, 96, 13),
           m_window(m_scheduler, m_form, m_pointer),
-          m_hints(m_application, m_scheduler, m_window),
+          m_hints(m_hintSettings, m_scheduler, m_window),
+          m_application(&m_errors, &m_hints),
+          m_form(
+              m_application, m_presenter, m_metrics, m_colors, m_scheduler, m_clock,
+              [this] { return m_settings; }, art::DecodeSettings{}, 96, 13),
           m_user(m_form, m_scheduler, m_presenter, m_pointer, seed) {
         m_application.SetTitle("Teklo Годинник");
-        m_application.SetMessageBox(&m_errors);
         m_form.SetClientOrigin({38, 436});
         m_form.Dispatch(ui::InputEvent::Of(ui::InputEvent::Kind::Activated));
         m_form.TakeInvalidRect();
     }
-    ~MonthRun() { m_application.SetMessageBox(nullptr); }
     MonthRun(const MonthRun&) = delete;
     MonthRun& operator=(const MonthRun&) = delete;
 
@@ -284,8 +283,8 @@ class MonthRun {
     }
 
     ui::testing::RecordingMessageBox m_errors;
-    ui::TApplication m_application;
-    ui::VirtualScheduler m_scheduler{&m_application};
+    ui::HintSettings m_hintSettings;
+    ui::VirtualScheduler m_scheduler{&m_application};  // its ticks report to the application
     ui::testing::FakeMetrics m_metrics;
     StandardSystemColors m_colors;
     TTimeFormatSettings m_settings{"hh:mm:ss", ":", "am", "pm"};
@@ -293,11 +292,12 @@ class MonthRun {
     time_t m_monthEnd;
     time_t m_change = -1;  // the one change of offset in the month
     VirtualLocalClock m_clock;
-    TForm1 m_form;
     Pointer m_pointer;
-    CheckingHintWindow m_window;
+    CheckingHintWindow m_window;  // of the form below, read only once it shows a tooltip
     ui::THintManager m_hints;
+    ui::TApplication m_application;
     PickingPresenter m_presenter;
+    TForm1 m_form;
     MonthUser m_user;
 };
 

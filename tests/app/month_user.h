@@ -94,18 +94,30 @@ class CheckingHintWindow final : public ui::HintWindow {
     const Pointer& m_pointer;
 };
 
-// The context menu's loop, picking the entry it is told to.
+// The context menu, picking the entry it is told to once the user's input
+// has been handled, as the loop hands a pick back.
 class PickingPresenter final : public ui::MenuPresenter {
   public:
-    std::optional<std::size_t> Present(ui::TPopupMenu&, ui::TPoint screen) override {
+    void Present(ui::TPopupMenu&, ui::TPoint screen, ui::MenuClosed closed) override {
         ++presented;
         openedAt = screen;
-        return pick;
+        m_closed = std::move(closed);
+    }
+    void Forget(const ui::TPopupMenu&) override { m_closed = nullptr; }
+    // Closes the open menu with the pick; nothing when none is open.
+    void Close() {
+        ui::MenuClosed closed = std::move(m_closed);
+        if (closed) {
+            closed(pick);
+        }
     }
 
     std::optional<std::size_t> pick;
     std::uint64_t presented = 0;
     ui::TPoint openedAt;
+
+  private:
+    ui::MenuClosed m_closed;
 };
 
 struct SkinTally {
@@ -128,7 +140,6 @@ class MonthUser {
         m_nextPointerAt = Between(1'000, 120'000);
         // The hint blinks from the start until the first skin is picked.
         m_nextSkinAt = Between(10 * kMinute, 3 * kHour);
-        m_form.PopupMenu1().SetPresenter(&m_presenter);
     }
 
     std::uint64_t NextAt() const { return std::min(m_nextPointerAt, m_nextSkinAt); }
@@ -210,6 +221,7 @@ class MonthUser {
                                         screen));
             Send(ui::InputEvent::Button(Kind::ButtonUp, ui::TMouseButton::mbRight, m_pointer.at,
                                         screen));
+            m_presenter.Close();
             m_skins.wrong +=
                 m_presenter.presented == presented + 1 && m_presenter.openedAt == screen ? 0 : 1;
             if (entry >= 0 && entry < kSkinCount) {

@@ -63,7 +63,7 @@ class EventLoopTest : public ::testing::Test {
     XSession m_session;
     EnvGuard m_displayName;
     ui::x11::XDisplay m_display;
-    ui::x11::XEventLoop m_loop{m_display, nullptr};
+    ui::x11::XEventLoop m_loop{m_display};
 };
 
 // More descriptors than a fixed table would hold are watched; a watch

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
@@ -52,21 +53,27 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     const Rgb highlight = colors.Get(clHighlight & 0xFF);
     const Rgb highlightText = colors.Get(clHighlightText & 0xFF);
     const ui::MenuLayout layout =
-        ui::LayOutMenu(menu.Items(), host.Context().fonts, host.MenuWindow().Font());
+        ui::LayOutMenu(menu.Items(), host.Context().fonts, window.Menus().Font());
     ASSERT_EQ(layout.rows.size(), 12u);
 
-    art::RgbImage plain;
-    art::RgbImage lit;
-    OneShot look(host.Context().loop, 200, [&] {
-        const Window id = host.MenuWindow().Id();
-        ASSERT_NE(id, 0u);
-        plain = CaptureWindow(host, id);
-        SendKey(host, id, XK_Down);  // highlights the first row
-        host.Context().loop.ProcessPending();
-        lit = CaptureWindow(host, id);
-        SendKey(host, id, XK_Escape);
+    // The menu is open once Present returns; its pick comes later, as an
+    // event of the loop.
+    bool closed = false;
+    std::optional<std::size_t> picked{99};
+    window.Menus().Present(menu, {200, 100}, [&](std::optional<std::size_t> pick) {
+        closed = true;
+        picked = pick;
     });
-    host.MenuWindow().Present(menu, {200, 100});
+    const Window id = window.Menus().Id();
+    ASSERT_NE(id, 0u);
+    const art::RgbImage plain = CaptureWindow(host, id);
+    SendKey(host, id, XK_Down);  // highlights the first row
+    host.Context().loop.ProcessPending();
+    const art::RgbImage lit = CaptureWindow(host, id);
+    SendKey(host, id, XK_Escape);
+    EXPECT_FALSE(closed) << "nothing is handed back before the loop has run";
+    host.Context().loop.RunUntil([&closed] { return closed; });
+    EXPECT_EQ(picked, std::nullopt) << "Escape dismisses";
     ASSERT_EQ(plain.width, layout.size.Width);
     ASSERT_EQ(plain.height, layout.size.Height);
 
@@ -109,7 +116,7 @@ TEST(MenuRendering, SkinRowsShowThePictureAndTheHighlightUsesItsColours) {
     EXPECT_GT(background, area * 7 / 10);
     EXPECT_GT(text, 20);
     EXPECT_EQ(plain.At(first.bounds.Right - 2, first.bounds.Top + 2), menuColor) << "unlit before";
-    EXPECT_EQ(host.MenuWindow().Id(), 0u) << "Escape closed it";
+    EXPECT_EQ(window.Menus().Id(), 0u) << "Escape closed it";
     EXPECT_EQ(window.Form().Face().VisibleSkin(), 1) << "a dismissal changes nothing";
 }
 
@@ -124,26 +131,24 @@ TEST(MenuRendering, OpensNotWhileAnotherClientHoldsThePointer) {
                            GrabModeAsync, None, None, CurrentTime),
               GrabSuccess);
     XSync(other, False);
-    // A menu that opened would run its loop, where this fires and closes it.
-    bool openedAnyway = false;
-    {
-        OneShot look(host.Context().loop, 50, [&] {
-            openedAnyway = host.MenuWindow().Id() != 0;
-            SendKey(host, host.MenuWindow().Id(), XK_Escape);
-        });
-        host.MenuWindow().Present(window.Form().PopupMenu1(), {100, 100});
-    }
-    EXPECT_FALSE(openedAnyway);
-    EXPECT_EQ(host.MenuWindow().Id(), 0u);
+    // A menu that cannot take the input hands back nothing at once.
+    bool closed = false;
+    auto close = [&closed](std::optional<std::size_t> pick) {
+        EXPECT_EQ(pick, std::nullopt);
+        closed = true;
+    };
+    window.Menus().Present(window.Form().PopupMenu1(), {100, 100}, close);
+    EXPECT_EQ(window.Menus().Id(), 0u);
+    host.Context().loop.RunUntil([&closed] { return closed; });
     XUngrabPointer(other, CurrentTime);
     XCloseDisplay(other);
     // Once the pointer is free again the menu opens as usual.
-    OneShot close(host.Context().loop, 100, [&] {
-        openedAnyway = host.MenuWindow().Id() != 0;
-        SendKey(host, host.MenuWindow().Id(), XK_Escape);
-    });
-    host.MenuWindow().Present(window.Form().PopupMenu1(), {100, 100});
-    EXPECT_TRUE(openedAnyway);
+    closed = false;
+    window.Menus().Present(window.Form().PopupMenu1(), {100, 100}, close);
+    const Window id = window.Menus().Id();
+    EXPECT_NE(id, 0u);
+    SendKey(host, id, XK_Escape);
+    host.Context().loop.RunUntil([&closed] { return closed; });
     EXPECT_EQ(window.Form().Face().VisibleSkin(), 1);
 }
 

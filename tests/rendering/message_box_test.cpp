@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
@@ -11,6 +12,9 @@
 
 namespace teklo::testing {
 namespace {
+
+// How long a test waits for a box to close before it closes it itself.
+constexpr std::uint32_t kDeadlineMs = 30000;
 
 struct BoxSeen {
     std::string caption;
@@ -53,6 +57,17 @@ BoxSeen Look(ui::x11::XHost& host, Window box) {
     return seen;
 }
 
+void SendDeleteRequest(ui::x11::XHost& host, Window box) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = box;
+    event.xclient.message_type = host.Context().display.Intern("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(host.Context().display.Intern("WM_DELETE_WINDOW"));
+    XSendEvent(host.Context().display.Get(), box, False, NoEventMask, &event);
+    XFlush(host.Context().display.Get());
+}
+
 void SendClick(ui::x11::XHost& host, Window box, int x, int y) {
     Display* d = host.Context().display.Get();
     for (const int type : {ButtonPress, ButtonRelease}) {
@@ -89,40 +104,31 @@ TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
              SendClick(host, box, seen.width / 2, seen.height - 12 - 11);
          }},
     };
+    ui::x11::XMessageBox& boxes = window.ErrorBox();
+    ui::TApplication& application = window.Form().Application();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoxSeen seen;
-        bool closedByTest = false;
-        OneShot look(host.Context().loop, 300, [&] {
-            const Window box = host.ErrorBox().Id();
-            ASSERT_NE(box, 0u);
-            seen = Look(host, box);
-            c.close(box, seen);
-            closedByTest = true;
-        });
+        // The report opens the box and returns at once.
+        application.ReportError("Not enough timers available");
+        const Window box = boxes.Id();
+        ASSERT_NE(box, 0u);
+        EXPECT_TRUE(application.Modal());
+        const BoxSeen seen = Look(host, box);
+        c.close(box, seen);
         // The safety net: a box that ignores the test closes by its own
-        // delete request after two seconds, and the test fails.
+        // delete request at the deadline, and the test fails.
         bool forced = false;
-        OneShot net(host.Context().loop, 2000, [&] {
+        OneShot net(host.Context().loop, kDeadlineMs, [&] {
             forced = true;
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = host.ErrorBox().Id();
-            event.xclient.message_type = host.Context().display.Intern("WM_PROTOCOLS");
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(host.Context().display.Intern("WM_DELETE_WINDOW"));
-            XSendEvent(host.Context().display.Get(), event.xclient.window, False, NoEventMask,
-                       &event);
-            XFlush(host.Context().display.Get());
+            SendDeleteRequest(host, box);
         });
-        window.Form().Application().ReportError("Not enough timers available");
-        EXPECT_TRUE(closedByTest);
+        host.Context().loop.RunUntil([&boxes] { return !boxes.Showing(); });
         EXPECT_FALSE(forced);
         EXPECT_EQ(seen.caption, "Teklo Годинник");
         EXPECT_GE(seen.width, 180);
         EXPECT_GT(seen.darkPixels, 100) << "the message and OK are drawn";
-        EXPECT_EQ(host.ErrorBox().Id(), 0u) << "the box is gone";
+        EXPECT_EQ(boxes.Id(), 0u) << "the box is gone";
+        EXPECT_FALSE(application.Modal());
     }
 }
 
@@ -132,36 +138,28 @@ TEST(ErrorBox, ShowsTheMessageUnderTheTitleAndClosesByKeyOrOk) {
 TEST(ErrorBox, AnErrorWhileTheBoxIsOpenGetsABoxOverIt) {
     RenderedWindow window(24);
     ui::x11::XHost& host = window.Host();
+    ui::x11::XMessageBox& boxes = window.ErrorBox();
     ui::TApplication& application = window.Form().Application();
-    Window first = 0;
-    Window second = 0;
-    Window onTopAfterSecond = 0;
-    BoxSeen firstAfterSecond;
-    OneShot look(host.Context().loop, 300, [&] {
-        first = host.ErrorBox().Id();
-        OneShot closeSecond(host.Context().loop, 300, [&] {
-            second = host.ErrorBox().Id();
-            SendKey(host, second, XK_Escape);
-        });
-        application.ReportError("Not enough timers available");
-        onTopAfterSecond = host.ErrorBox().Id();
-        // The first box repaints what the second covered, then is closed.
-        bool looked = false;
-        OneShot lookAgain(host.Context().loop, 200, [&] {
-            firstAfterSecond = Look(host, first);
-            SendKey(host, first, XK_Return);
-            looked = true;
-        });
-        host.Context().loop.RunUntil([&looked] { return looked; });
-    });
     bool forced = false;
-    OneShot net(host.Context().loop, 3000, [&] {
+    OneShot net(host.Context().loop, kDeadlineMs, [&] {
         forced = true;
-        for (const Window box : {host.ErrorBox().Id(), first}) {
-            SendKey(host, box, XK_Escape);
+        while (boxes.Id() != 0) {
+            SendKey(host, boxes.Id(), XK_Escape);
+            host.Context().loop.ProcessPending();
         }
     });
     application.ReportError("Canvas does not allow drawing");
+    const Window first = boxes.Id();
+    application.ReportError("Not enough timers available");
+    const Window second = boxes.Id();
+    SendKey(host, second, XK_Escape);
+    host.Context().loop.RunUntil([&] { return boxes.Id() != second; });
+    const Window onTopAfterSecond = boxes.Id();
+    EXPECT_TRUE(application.Modal()) << "the first box is still up";
+    // The first box repaints what the second covered, then is closed.
+    const BoxSeen firstAfterSecond = Look(host, first);
+    SendKey(host, first, XK_Return);
+    host.Context().loop.RunUntil([&boxes] { return !boxes.Showing(); });
     EXPECT_FALSE(forced);
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, 0u);
@@ -169,7 +167,7 @@ TEST(ErrorBox, AnErrorWhileTheBoxIsOpenGetsABoxOverIt) {
     EXPECT_EQ(onTopAfterSecond, first);
     EXPECT_GE(firstAfterSecond.width, 180);
     EXPECT_GT(firstAfterSecond.darkPixels, 100) << "the first box is still drawn";
-    EXPECT_EQ(host.ErrorBox().Id(), 0u);
+    EXPECT_EQ(boxes.Id(), 0u);
     EXPECT_FALSE(application.Modal());
 }
 

@@ -13,14 +13,14 @@
 
 namespace teklo::testing {
 
-RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
-    : m_depth(depth),
-      m_session(depth, "", "640x900"),
-      m_displayEnv("DISPLAY", m_session.Display().c_str()),
-      m_scheduler(&m_application) {
-    m_settings.Pattern = "hh:mm:ss";
+namespace {
+
+// The host, connected once the server's Xft.dpi resource says
+// `pixelsPerInch`.
+std::unique_ptr<ui::x11::XHost> ConnectAt(const std::string& display, int pixelsPerInch,
+                                          const SystemColors& colors) {
     if (pixelsPerInch != 96) {
-        Display* setup = XOpenDisplay(m_session.Display().c_str());
+        Display* setup = XOpenDisplay(display.c_str());
         const std::string resources = "Xft.dpi:\t" + std::to_string(pixelsPerInch) + "\n";
         XChangeProperty(setup, DefaultRootWindow(setup), XA_RESOURCE_MANAGER, XA_STRING, 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
@@ -28,7 +28,21 @@ RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
         XSync(setup, False);
         XCloseDisplay(setup);
     }
-    m_host = std::make_unique<ui::x11::XHost>(m_application, m_colors);
+    return std::make_unique<ui::x11::XHost>(colors);
+}
+
+}  // namespace
+
+RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
+    : m_depth(depth),
+      m_session(depth, "", "640x900"),
+      m_displayEnv("DISPLAY", m_session.Display().c_str()),
+      m_host(ConnectAt(m_session.Display(), pixelsPerInch, m_colors)),
+      m_menus(m_host->NewMenuWindow()),
+      m_errorBox(m_host->NewMessageBox()),
+      m_application(m_errorBox.get()),
+      m_scheduler(&m_application) {
+    m_settings.Pattern = "hh:mm:ss";
     m_host->ReserveColors(app::TextColors(m_colors));
     // The scale as the program takes it: the height of "0" in the window
     // font on this screen.
@@ -37,7 +51,7 @@ RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
     windowFont.Height = ui::ScreenFontHeight(app::kFormFontHeight, ppi);
     const int textHeight = m_host->Metrics().LineHeight(windowFont);
     m_form = std::make_unique<app::TForm1>(
-        m_application, m_host->Context().fonts, m_colors, m_scheduler, m_clock,
+        m_application, *m_menus, m_host->Context().fonts, m_colors, m_scheduler, m_clock,
         [this] { return m_settings; }, m_host->Context().display.DecodeSettings(), ppi, textHeight);
     ui::x11::XFormWindow& window = m_host->MainWindow(*m_form);
     window.Show();
@@ -56,7 +70,7 @@ RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
 }
 
 art::RgbImage RenderedWindow::Capture() {
-    m_host->Context().loop.ProcessPending();
+    m_host->ProcessPending(m_application);
     ui::x11::XDisplay& display = m_host->Context().display;
     Display* d = display.Get();
     const int width = m_form->ClientWidth();

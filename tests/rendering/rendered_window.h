@@ -34,6 +34,8 @@ class RenderedWindow {
 
     app::TForm1& Form() { return *m_form; }
     ui::x11::XHost& Host() { return *m_host; }
+    ui::x11::XMenuWindow& Menus() { return *m_menus; }
+    ui::x11::XMessageBox& ErrorBox() { return *m_errorBox; }
     ui::VirtualScheduler& Scheduler() { return m_scheduler; }
     int Depth() const { return m_depth; }
 
@@ -45,12 +47,14 @@ class RenderedWindow {
     int m_depth;
     XSession m_session;
     EnvGuard m_displayEnv;
-    ui::TApplication m_application;
     StandardSystemColors m_colors;
+    std::unique_ptr<ui::x11::XHost> m_host;
+    std::unique_ptr<ui::x11::XMenuWindow> m_menus;
+    std::unique_ptr<ui::x11::XMessageBox> m_errorBox;
+    ui::TApplication m_application;
     ui::VirtualScheduler m_scheduler;
     FixedClock m_clock;
     TTimeFormatSettings m_settings;
-    std::unique_ptr<ui::x11::XHost> m_host;
     std::unique_ptr<app::TForm1> m_form;
 };
 

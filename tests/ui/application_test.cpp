@@ -13,23 +13,34 @@ namespace teklo::ui {
 namespace {
 
 TEST(ApplicationTest, TooltipSettingsStartAsTheProgramWantsThem) {
-    const TApplication app;
-    EXPECT_TRUE(app.Hints().ShowHint);
-    EXPECT_EQ(app.Hints().HintPause, 500u);
-    EXPECT_EQ(app.Hints().HintShortPause, 0u);
-    EXPECT_EQ(app.Hints().HintHidePause, 2500u);
-    EXPECT_EQ(app.Hints().HintColor, clInfoBk);
+    const HintSettings hints;
+    EXPECT_TRUE(hints.ShowHint);
+    EXPECT_EQ(hints.HintPause, 500u);
+    EXPECT_EQ(hints.HintShortPause, 0u);
+    EXPECT_EQ(hints.HintHidePause, 2500u);
+    EXPECT_EQ(hints.HintColor, clInfoBk);
 }
 
 TEST(ApplicationTest, ErrorsGoToTheBoxCaptionedWithTheTitle) {
     testing::RecordingMessageBox box;
-    TApplication app;
+    TApplication app(&box);
     app.SetTitle("Teklo Годинник");
-    app.SetMessageBox(&box);
     RunHandler([] { throw EOutOfResources(kNoTimersMessage); }, &app);
     app.ReportError("JPEG error #60");
     EXPECT_EQ(box.shown, (std::vector<std::string>{"Teklo Годинник: Not enough timers available",
                                                    "Teklo Годинник: JPEG error #60"}));
+}
+
+TEST(ApplicationTest, TheProgramIsModalExactlyWhileABoxIsUp) {
+    testing::RecordingMessageBox box;
+    box.staysOpen = true;
+    TApplication app(&box);
+    EXPECT_FALSE(app.Modal());
+    app.ReportError("JPEG error #60");
+    EXPECT_TRUE(app.Modal()) << "the report returns with the box still up";
+    box.Close();
+    EXPECT_FALSE(app.Modal());
+    EXPECT_FALSE(TApplication().Modal()) << "without a box, reports go to standard error";
 }
 
 TEST(ApplicationTest, TheFirstFormIsTheMainFormUntilItGoes) {

@@ -19,38 +19,13 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-// Records where a menu opened, with what the tooltip was doing then, and
-// answers with a set pick.
-class OpeningsPresenter final : public MenuPresenter {
-  public:
-    explicit OpeningsPresenter(const THintManager& hints) : m_hints(hints) {}
-    std::optional<std::size_t> Present(TPopupMenu&, TPoint screen) override {
-        openedAt.push_back(screen);
-        tooltipUpAtOpening = m_hints.Showing();
-        return pick;
-    }
-    std::vector<TPoint> openedAt;
-    std::optional<std::size_t> pick;
-    bool tooltipUpAtOpening = false;
-
-  private:
-    const THintManager& m_hints;
-};
-
-class RecordingHintWindow final : public HintWindow {
-  public:
-    void Show(std::string_view text, TPoint) override { shown.emplace_back(text); }
-    void Hide() override {}
-    std::vector<std::string> shown;
-};
-
 // The layers with the skin menu as the form's popup menu, on a window
 // whose client area starts at 38, 436 on the screen, with tooltips.
 struct FormInputRig : testing::LayeredForm {
     FormInputRig() {
         form.SetClientOrigin({38, 436});
         form.SetPopupMenu(&skins.menu);
-        skins.menu.SetPresenter(&presenter);
+        presenter.opened = [this] { tooltipUpAtOpening = hints.Showing(); };
         close.SetOnClick([this](TComponent& sender) { skins.clicked.push_back(sender.Name()); });
     }
 
@@ -68,15 +43,22 @@ struct FormInputRig : testing::LayeredForm {
     // Rests the pointer on the skin picture until its tooltip shows.
     void ShowTooltip() {
         Send(InputEvent::Pointer(Kind::Motion, {60, 100}, form.ClientToScreen({60, 100})));
-        scheduler.AdvanceBy(app.Hints().HintPause);
+        scheduler.AdvanceBy(hintSettings.HintPause);
         ASSERT_TRUE(hints.Showing());
     }
 
-    testing::SkinMenu skins;
-    VirtualScheduler scheduler{&app};
-    RecordingHintWindow tooltip;
-    THintManager hints{app, scheduler, tooltip};
-    OpeningsPresenter presenter{hints};
+    // Where each menu opened; what the tooltip was doing at the last one.
+    std::vector<TPoint> OpenedAt() const {
+        std::vector<TPoint> at;
+        for (const auto& shown : presenter.shown) {
+            at.push_back(shown.at);
+        }
+        return at;
+    }
+
+    testing::HeldPresenter presenter;
+    testing::SkinMenu skins{&presenter};
+    bool tooltipUpAtOpening = false;
 };
 
 class FormInputTest : public ::testing::Test, protected FormInputRig {};
@@ -98,26 +80,20 @@ TEST_F(FormInputTest, WhileAModalBoxIsUpInputIsIgnoredAndTakenAgainAfter) {
     Activate();
     // The box dispatches what arrives meanwhile, as the window system's
     // loop does while it is up.
-    struct DispatchingBox final : MessageBox {
-        std::function<void()> meanwhile;
-        void ShowError(std::string_view, std::string_view) override { meanwhile(); }
-    } box;
-    box.meanwhile = [&] {
-        EXPECT_TRUE(app.Modal());
-        Press(FunctionKey(5));
-        Click(TMouseButton::mbLeft, {115, 9});
-        Click(TMouseButton::mbRight, {60, 100});
-    };
-    app.SetMessageBox(&box);
+    errors.staysOpen = true;
     app.ReportError("JPEG error #42");
-    EXPECT_FALSE(app.Modal());
+    EXPECT_TRUE(app.Modal());
+    Press(FunctionKey(5));
+    Click(TMouseButton::mbLeft, {115, 9});
+    Click(TMouseButton::mbRight, {60, 100});
     EXPECT_TRUE(skins.clicked.empty());
-    EXPECT_TRUE(presenter.openedAt.empty());
+    EXPECT_TRUE(presenter.shown.empty());
 
+    errors.Close();
+    EXPECT_FALSE(app.Modal());
     Press(FunctionKey(5));
     Click(TMouseButton::mbLeft, {115, 9});
     EXPECT_EQ(skins.clicked, (std::vector<std::string>{"N51", "Image11"}));
-    app.SetMessageBox(nullptr);
 }
 
 struct ContextMenuCase {
@@ -137,9 +113,9 @@ TEST_P(ContextMenuRequestTest, OpensTheMenuOnlyOnARequest) {
     fixture.Activate();
     GetParam().input(fixture);
     if (GetParam().opensAt) {
-        EXPECT_EQ(fixture.presenter.openedAt, (std::vector<TPoint>{*GetParam().opensAt}));
+        EXPECT_EQ(fixture.OpenedAt(), (std::vector<TPoint>{*GetParam().opensAt}));
     } else {
-        EXPECT_TRUE(fixture.presenter.openedAt.empty());
+        EXPECT_TRUE(fixture.presenter.shown.empty());
     }
     EXPECT_TRUE(fixture.skins.clicked.empty());  // nothing picked
 }
@@ -205,30 +181,31 @@ TEST_F(FormInputTest, ShiftF10TakenByAShortCutClicksItsItemInstead) {
     Activate();
     skins.Item(9).SetShortCut(FunctionKey(10) | scShift);
     Press(FunctionKey(10) | scShift);
-    EXPECT_TRUE(presenter.openedAt.empty());
+    EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(skins.clicked, (std::vector<std::string>{"N101"}));
 }
 
 TEST_F(FormInputTest, OpeningTheMenuEndsTheTooltipAndThePickRunsAfter) {
     Activate();
     ShowTooltip();
-    presenter.pick = 4;
     Click(TMouseButton::mbRight, {60, 100});
-    EXPECT_FALSE(presenter.tooltipUpAtOpening);
+    EXPECT_FALSE(tooltipUpAtOpening);
+    EXPECT_TRUE(skins.clicked.empty());
+    presenter.Close(4);
     EXPECT_EQ(skins.clicked, (std::vector<std::string>{"N51"}));
 
     ShowTooltip();
-    presenter.pick = std::nullopt;
     Press(vk::Apps);
-    EXPECT_FALSE(presenter.tooltipUpAtOpening);
-    EXPECT_EQ(presenter.openedAt.size(), 2U);
+    EXPECT_FALSE(tooltipUpAtOpening);
+    presenter.Close(std::nullopt);
+    EXPECT_EQ(presenter.shown.size(), 2U);
     EXPECT_EQ(skins.clicked.size(), 1U);
 }
 
 TEST_F(FormInputTest, PointerInputReachesTheTooltipsAndTheControls) {
     Activate();
     Send(InputEvent::Pointer(Kind::Enter, {115, 9}, form.ClientToScreen({115, 9})));
-    scheduler.AdvanceBy(app.Hints().HintPause);
+    scheduler.AdvanceBy(hintSettings.HintPause);
     EXPECT_EQ(tooltip.shown, (std::vector<std::string>{"Закрити"}));
     // Leaving, the wheel and the keys each end a tooltip at once.
     for (const InputEvent& end :

@@ -15,21 +15,6 @@
 namespace teklo::ui {
 namespace {
 
-// Records what the tooltip window was told, with the virtual moment.
-class RecordingHintWindow final : public HintWindow {
-  public:
-    explicit RecordingHintWindow(const VirtualScheduler& clock) : m_clock(clock) {}
-    void Show(std::string_view text, TPoint at) override {
-        log.push_back(std::to_string(m_clock.Now()) + " show " + std::string(text) + " at " +
-                      std::to_string(at.X) + "," + std::to_string(at.Y));
-    }
-    void Hide() override { log.push_back(std::to_string(m_clock.Now()) + " hide"); }
-    std::vector<std::string> log;
-
-  private:
-    const VirtualScheduler& m_clock;
-};
-
 using Log = std::vector<std::string>;
 
 constexpr TPoint kOnSkin{60, 100};
@@ -52,9 +37,7 @@ class HintManagerTest : public ::testing::Test, protected testing::LayeredForm {
         testing::Move(form, p);
     }
 
-    VirtualScheduler scheduler{&app};
-    RecordingHintWindow window{scheduler};
-    THintManager hints{app, scheduler, window};
+    testing::RecordingHintWindow& window = tooltip;
 };
 
 const std::string kSkinAt60_100 = " show Програма має контекстне меню скінів at 98,556";
@@ -196,16 +179,16 @@ TEST_F(HintManagerTest, TheTextEndsAtTheFirstBar) {
 }
 
 TEST_F(HintManagerTest, TooltipsOffForTheProgramShowNothing) {
-    app.Hints().ShowHint = false;
+    hintSettings.ShowHint = false;
     MoveAt(0, kOnSkin);
     scheduler.AdvanceTo(3000);
     EXPECT_TRUE(window.log.empty());
 }
 
-TEST_F(HintManagerTest, ThePausesAreReadFromTheApplication) {
-    app.Hints().HintPause = 200;
-    app.Hints().HintShortPause = 50;
-    app.Hints().HintHidePause = 1000;
+TEST_F(HintManagerTest, ThePausesAreReadFromTheSettings) {
+    hintSettings.HintPause = 200;
+    hintSettings.HintShortPause = 50;
+    hintSettings.HintHidePause = 1000;
     MoveAt(0, kOnSkin);
     MoveAt(400, kOnClose);
     scheduler.AdvanceTo(2000);

@@ -16,6 +16,7 @@ namespace teklo::ui {
 namespace {
 
 using testing::RecordingReporter;
+using testing::HeldPresenter;
 using testing::SkinMenu;
 
 TEST(PopupMenuTest, DefaultsOpenAtTheLeftOnRequestAndPickWithEitherButton) {
@@ -203,63 +204,52 @@ TEST(ShortCutErrorTest, AHandlersErrorIsReportedAndTheKeyIsStillTaken) {
     EXPECT_TRUE(skins.menu.IsShortCut(FunctionKey(1), nullptr));
 }
 
-// Records where menus were shown and answers with a set pick.
-class RecordingPresenter final : public MenuPresenter {
-  public:
-    explicit RecordingPresenter(std::vector<std::string>& events) : m_events(events) {}
-    std::optional<std::size_t> Present(TPopupMenu& menu, TPoint screen) override {
-        shown.push_back({&menu, screen});
-        m_events.push_back("closed");
-        return pick;
-    }
-    struct Shown {
-        const TPopupMenu* menu;
-        TPoint at;
-    };
-    std::vector<Shown> shown;
-    std::optional<std::size_t> pick;
-
-  private:
-    std::vector<std::string>& m_events;
-};
-
 TEST(PopupTest, TheMenuGoesToItsPresenterAtThePoint) {
-    SkinMenu skins;
-    RecordingPresenter presenter(skins.clicked);
-    skins.menu.Popup({100, 200});  // no presenter yet: nothing to show it
-    skins.menu.SetPresenter(&presenter);
+    SkinMenu alone;
+    alone.menu.Popup({100, 200});  // no presenter: nothing to show it
+    HeldPresenter presenter;
+    SkinMenu skins(&presenter);
     skins.menu.Popup({101, 500});
     ASSERT_EQ(presenter.shown.size(), 1U);
     EXPECT_EQ(presenter.shown[0].menu, &skins.menu);
     EXPECT_EQ(presenter.shown[0].at, (TPoint{101, 500}));
-    skins.menu.SetPresenter(nullptr);
-    skins.menu.Popup({1, 2});
-    EXPECT_EQ(presenter.shown.size(), 1U);
-    EXPECT_EQ(skins.clicked, (std::vector<std::string>{"closed"}));
+    EXPECT_TRUE(skins.clicked.empty());
 }
 
 TEST(PopupTest, ThePickedEntryIsClickedAfterTheMenuHasClosed) {
-    SkinMenu skins;
-    RecordingPresenter presenter(skins.clicked);
-    skins.menu.SetPresenter(&presenter);
+    HeldPresenter presenter;
+    SkinMenu skins(&presenter);
+    presenter.events = &skins.clicked;
     RecordingReporter reporter;
-    presenter.pick = 2;
     skins.menu.Popup({0, 0}, &reporter);
+    EXPECT_TRUE(skins.clicked.empty()) << "Popup returns while the menu is open";
+    presenter.Close(2);
     EXPECT_EQ(skins.clicked, (std::vector<std::string>{"closed", "N31"}));
 
     // A pick past the items (they changed while the menu was open) and a
     // disabled entry click nothing; a handler's error is reported.
     skins.clicked.clear();
-    presenter.pick = 99;
     skins.menu.Popup({0, 0}, &reporter);
+    presenter.Close(99);
     skins.Item(0).SetEnabled(false);
-    presenter.pick = 0;
     skins.menu.Popup({0, 0}, &reporter);
+    presenter.Close(0);
     skins.Item(11).SetOnClick([](TComponent&) { throw std::runtime_error("cannot end"); });
-    presenter.pick = 11;
     skins.menu.Popup({0, 0}, &reporter);
+    presenter.Close(11);
     EXPECT_EQ(skins.clicked, (std::vector<std::string>{"closed", "closed", "closed"}));
     EXPECT_EQ(reporter.reported, (std::vector<std::string>{"cannot end"}));
+}
+
+TEST(PopupTest, AMenuThatGoesAwayIsForgottenByItsPresenter) {
+    HeldPresenter presenter;
+    std::optional<SkinMenu> skins(std::in_place, &presenter);
+    const TPopupMenu* menu = &skins->menu;
+    skins->menu.Popup({0, 0});
+    ASSERT_TRUE(presenter.Open());
+    skins.reset();
+    EXPECT_EQ(presenter.forgotten, (std::vector<const TPopupMenu*>{menu}));
+    EXPECT_FALSE(presenter.Open()) << "no pick can reach a menu that is gone";
 }
 
 }  // namespace

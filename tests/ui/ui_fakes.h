@@ -19,12 +19,14 @@
 #include "ui/application.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
+#include "ui/hint_manager.h"
 #include "ui/hint_window.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/message_box.h"
 #include "ui/picture.h"
 #include "ui/text_metrics.h"
+#include "ui/virtual_scheduler.h"
 
 namespace teklo::ui::testing {
 
@@ -145,27 +147,63 @@ class FakePicture final : public TPicture {
     std::optional<std::string> m_firstError;
 };
 
+// Records the errors shown. A box is closed as soon as it is shown unless
+// `staysOpen`; then it is up until Close.
 class RecordingMessageBox final : public MessageBox {
   public:
     void ShowError(std::string_view caption, std::string_view message) override {
         shown.push_back(std::string(caption) + ": " + std::string(message));
+        m_open = staysOpen;
     }
+    bool Showing() const override { return m_open; }
+    void Close() { m_open = false; }
+
     std::vector<std::string> shown;
+    bool staysOpen = false;
+
+  private:
+    bool m_open = false;
 };
 
-// An application with an error box, and one form on it of the clock's
-// client size whose text measures by FakeMetrics.
+// Records the tooltip window's showing and hiding: the texts shown, and a
+// log of each call at the virtual moment it came.
+class RecordingHintWindow final : public HintWindow {
+  public:
+    explicit RecordingHintWindow(const VirtualScheduler& clock) : m_clock(clock) {}
+    void Show(std::string_view text, TPoint at) override {
+        shown.emplace_back(text);
+        log.push_back(std::to_string(m_clock.Now()) + " show " + std::string(text) + " at " +
+                      std::to_string(at.X) + "," + std::to_string(at.Y));
+    }
+    void Hide() override {
+        ++hidden;
+        log.push_back(std::to_string(m_clock.Now()) + " hide");
+    }
+    std::vector<std::string> shown;
+    int hidden = 0;
+    std::vector<std::string> log;
+
+  private:
+    const VirtualScheduler& m_clock;
+};
+
+// An application with an error box and tooltips in virtual time, and one
+// form on it of the clock's client size whose text measures by
+// FakeMetrics.
 struct FormFixture {
     FormFixture() {
         app.SetTitle("Teklo Годинник");
-        app.SetMessageBox(&errors);
         form.SetClientWidth(131);
         form.SetClientHeight(128);
         form.TakeInvalidRect();
     }
 
     RecordingMessageBox errors;
-    TApplication app;
+    HintSettings hintSettings;
+    VirtualScheduler scheduler{&app};  // its ticks report to the application below
+    RecordingHintWindow tooltip{scheduler};
+    THintManager hints{hintSettings, scheduler, tooltip};
+    TApplication app{&errors, &hints};
     FakeMetrics metrics;
     StandardSystemColors colors;
     TForm form{app, metrics, colors, "Form1"};

@@ -188,15 +188,6 @@ TEST(WindowFrame, TheCaptionColoursHaveTheirStandardValues) {
     }
 }
 
-// Records the tooltip window's showing and hiding.
-class CountingHintWindow final : public HintWindow {
-  public:
-    void Show(std::string_view, TPoint) override { ++shown; }
-    void Hide() override { ++hidden; }
-    int shown = 0;
-    int hidden = 0;
-};
-
 struct InputCase {
     const char* name;
     InputEvent event;
@@ -213,18 +204,15 @@ class WindowFrameInputTest : public ::testing::TestWithParam<InputCase>,
         testing::Move(form, {60, 100});
         scheduler.AdvanceTo(2000);
     }
-    VirtualScheduler scheduler{&app};
-    CountingHintWindow window;
-    THintManager hints{app, scheduler, window};
     TWindowFrame frame{form};
 };
 
 TEST_P(WindowFrameInputTest, OnlyACaptionPressMovesAndOnlyTheFrameEndsATooltip) {
     const InputCase& c = GetParam();
-    ASSERT_EQ(window.shown, 1);
-    const int hiddenBefore = window.hidden;
+    ASSERT_EQ(tooltip.shown.size(), 1u);
+    const int hiddenBefore = tooltip.hidden;
     EXPECT_EQ(frame.Dispatch(c.event), c.command);
-    EXPECT_EQ(window.hidden > hiddenBefore, c.withdraws);
+    EXPECT_EQ(tooltip.hidden > hiddenBefore, c.withdraws);
 }
 
 InputEvent Pointer(Kind kind, TPoint p) {
@@ -252,21 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameCommand::Nothing}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
-// An error box that lets the test act while it is up.
-class ActingMessageBox final : public MessageBox {
-  public:
-    void ShowError(std::string_view, std::string_view) override { during(); }
-    std::function<void()> during;
-};
-
 TEST(WindowFrame, IgnoresInputWhileAModalBoxIsUp) {
     FramedForm f;
-    ActingMessageBox box;
-    FrameCommand command = FrameCommand::BeginMove;
-    box.during = [&] { command = f.frame.Dispatch(Press(TMouseButton::mbLeft, {40, 8})); };
-    f.app.SetMessageBox(&box);
+    f.errors.staysOpen = true;
     f.app.ReportError("broken");
-    EXPECT_EQ(command, FrameCommand::Nothing);
+    EXPECT_EQ(f.frame.Dispatch(Press(TMouseButton::mbLeft, {40, 8})), FrameCommand::Nothing);
+    f.errors.Close();
     EXPECT_EQ(f.frame.Dispatch(Press(TMouseButton::mbLeft, {40, 8})), FrameCommand::BeginMove);
 }
 

@@ -27,8 +27,7 @@ int QueuedEvents(Display* display) {
 
 }  // namespace
 
-XEventLoop::XEventLoop(XDisplay& display, ErrorReporter* reporter)
-    : m_display(display), m_reporter(reporter) {}
+XEventLoop::XEventLoop(XDisplay& display) : m_display(display) {}
 
 void FdWatch::Reset() {
     if (m_loop != nullptr) {
@@ -82,16 +81,29 @@ void XEventLoop::RunIdle() {
     }
 }
 
-void XEventLoop::ProcessPending() {
+void XEventLoop::RunPosted() {
+    while (!m_posted.empty()) {
+        m_running.swap(m_posted);
+        for (std::function<void()>& work : m_running) {
+            RunHandler(work, m_reporter);
+        }
+        m_running.clear();
+    }
+}
+
+void XEventLoop::ProcessPending(ErrorReporter* reporter) {
+    m_reporter = reporter;
     XSync(m_display.Get(), False);
     XEventsQueued(m_display.Get(), QueuedAfterReading);
     DispatchPending();
+    RunPosted();
     m_timers.FireDue(NowMs(), m_reporter);
     RunIdle();
     XSync(m_display.Get(), False);
 }
 
-void XEventLoop::RunUntil(const std::function<bool()>& done) {
+void XEventLoop::RunUntil(const std::function<bool()>& done, ErrorReporter* reporter) {
+    m_reporter = reporter;
     Display* display = m_display.Get();
     // The connection is read once a wakeup at most: when poll found it
     // readable, and by the flush after work that sent requests, since
@@ -104,6 +116,7 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
             XEventsQueued(display, QueuedAfterReading);
         }
         DispatchPending();
+        RunPosted();
         if (done() || m_endRequested) {
             break;
         }
@@ -118,7 +131,7 @@ void XEventLoop::RunUntil(const std::function<bool()>& done) {
             flushedBefore = NextRequest(display);
         }
         readable = false;
-        if (done() || QueuedEvents(display) > 0) {
+        if (done() || QueuedEvents(display) > 0 || !m_posted.empty()) {
             continue;
         }
         readable = WaitForWork();

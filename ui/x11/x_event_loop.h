@@ -66,11 +66,12 @@ class FdWatch {
 // connection only when there can be something to read; every timer due within
 // the same millisecond ticks in that one wakeup (up to 32 of them, the rest
 // at once in the next). When no event waits, the idle work (painting) runs
-// once. Whatever the loop calls, an error it raises goes to the reporter,
-// as a timer's does, and the loop goes on.
+// once. Whatever the loop calls, an error it raises goes to the reporter
+// the run was given, as a timer's does, and the loop goes on. Menus and
+// boxes are states of this one loop: nothing runs a loop inside a handler.
 class XEventLoop final : public TimerScheduler {
   public:
-    XEventLoop(XDisplay& display, ErrorReporter* reporter);
+    explicit XEventLoop(XDisplay& display);
     XEventLoop(const XEventLoop&) = delete;
     XEventLoop& operator=(const XEventLoop&) = delete;
 
@@ -87,13 +88,18 @@ class XEventLoop final : public TimerScheduler {
     // them: `ready` runs when it can be read, until the watch goes.
     [[nodiscard]] FdWatch WatchFd(int fd, std::function<void()> ready);
 
-    // Runs until `done` answers true or an end signal arrives, checked after
-    // every step. A nested call runs a modal loop inside a handler.
-    void RunUntil(const std::function<bool()>& done);
+    // Runs `work` as an event of its own: after the handler that posts it
+    // has returned, before the loop next waits, in the order posted.
+    void Post(std::function<void()> work) { m_posted.push_back(std::move(work)); }
 
-    // Handles every event the server has sent by now, fires the due timers
-    // and runs the idle work once, without waiting.
-    void ProcessPending();
+    // Runs until `done` answers true or an end signal arrives, checked after
+    // every step; errors go to `reporter` (standard error without one).
+    // Not to be called from a handler the loop runs.
+    void RunUntil(const std::function<bool()>& done, ErrorReporter* reporter = nullptr);
+
+    // Handles every event the server has sent by now, the posted work and
+    // the due timers, and runs the idle work once, without waiting.
+    void ProcessPending(ErrorReporter* reporter = nullptr);
 
     static std::uint64_t NowMs();  // monotonic milliseconds
 
@@ -110,12 +116,16 @@ class XEventLoop final : public TimerScheduler {
     // handlers; true when the connection needs reading.
     bool WaitForWork();
     void RunIdle();
+    // Runs the work posted so far, and what that work posts in turn.
+    void RunPosted();
     int TimeoutMs() const;
     friend class FdWatch;
     void Unwatch(std::uint64_t id);
 
     XDisplay& m_display;
-    ErrorReporter* m_reporter;
+    ErrorReporter* m_reporter = nullptr;  // of the run going on
+    std::vector<std::function<void()>> m_posted;
+    std::vector<std::function<void()>> m_running;  // the posted work being run, its storage reused
     TimerQueue m_timers{kCoalesceMs};
     std::map<Window, XEventTarget*> m_targets;
     std::function<void()> m_idle;

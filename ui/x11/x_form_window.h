@@ -28,6 +28,7 @@ class XFormWindow final : private XEventTarget {
     XFormWindow(const XFormWindow&) = delete;
     XFormWindow& operator=(const XFormWindow&) = delete;
 
+    TForm& Form() const { return m_form; }
     Window Id() const { return m_window.Get(); }
     Window Leader() const { return m_leader.Get(); }
     Window ClientArea() const { return m_client.Get(); }

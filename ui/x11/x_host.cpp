@@ -13,8 +13,8 @@
 
 namespace teklo::ui {
 
-std::unique_ptr<Platform> OpenPlatform(TApplication& application, const SystemColors& colors) {
-    return std::make_unique<x11::XHost>(application, colors);
+std::unique_ptr<Platform> OpenPlatform(const SystemColors& colors) {
+    return std::make_unique<x11::XHost>(colors);
 }
 
 }  // namespace teklo::ui
@@ -34,23 +34,39 @@ constexpr TColor kLayerColors[] = {
 
 }  // namespace
 
-XHost::XHost(TApplication& application, const SystemColors& colors)
-    : m_application(application),
-      m_fonts(m_display),
+XHost::XHost(const SystemColors& colors)
+    : m_fonts(m_display),
       m_pictures(m_display),
-      m_loop(m_display, &application),
-      m_context{m_display, m_fonts, m_pictures, m_loop, colors},
-      m_hintWindow(std::make_unique<XHintWindow>(m_context, application.Hints())),
-      m_hints(std::make_unique<THintManager>(application, m_loop, *m_hintWindow)),
-      m_messageBox(std::make_unique<XMessageBox>(m_context, application)),
-      m_menuWindow(std::make_unique<XMenuWindow>(m_context)),
-      m_sessionClient(std::make_unique<XSessionClient>(m_loop, application)) {
-    application.SetMessageBox(m_messageBox.get());
-    m_loop.SetIdle([this] { Idle(); });
+      m_loop(m_display),
+      m_context{m_display, m_fonts, m_pictures, m_loop, colors} {
+    m_loop.SetIdle([this] { PaintMainWindow(); });
 }
 
-XHost::~XHost() {
-    m_application.SetMessageBox(nullptr);
+XHost::~XHost() = default;
+
+struct XHost::Running {
+    Running(XHost& host, TApplication& application);
+
+    std::unique_ptr<sys::FileChangeWatch> fileWatch;
+    FdWatch fileWatchFd;  // goes before the descriptor it watches
+    std::unique_ptr<XSettingsWatch> settingsWatch;
+    XSessionClient sessionClient;
+};
+
+XHost::Running::Running(XHost& host, TApplication& application)
+    : sessionClient(host.m_loop, application) {
+    if (!host.m_watchSettings) {
+        return;
+    }
+    fileWatch = std::make_unique<sys::FileChangeWatch>(host.m_watchedFiles);
+    if (fileWatch->Fd() >= 0) {
+        fileWatchFd = host.m_loop.WatchFd(fileWatch->Fd(), [this, &application] {
+            if (fileWatch->ReadChanges()) {
+                application.SettingsChanged();
+            }
+        });
+    }
+    settingsWatch = std::make_unique<XSettingsWatch>(host.m_display, host.m_loop, application);
 }
 
 void XHost::ReserveColors(const std::vector<Rgb>& colors) {
@@ -65,43 +81,68 @@ void XHost::ReserveColors(const std::vector<Rgb>& colors) {
     }
 }
 
-MenuPresenter& XHost::Menus() {
-    return *m_menuWindow;
+std::unique_ptr<HintWindow> XHost::MakeHintWindow(const HintSettings& settings) {
+    return std::make_unique<XHintWindow>(m_context, settings);
+}
+
+std::unique_ptr<MenuPresenter> XHost::MakeMenuPresenter() {
+    return NewMenuWindow();
+}
+
+std::unique_ptr<MessageBox> XHost::MakeMessageBox() {
+    return NewMessageBox();
+}
+
+std::unique_ptr<XMenuWindow> XHost::NewMenuWindow() {
+    return std::make_unique<XMenuWindow>(m_context);
+}
+
+std::unique_ptr<XMessageBox> XHost::NewMessageBox() {
+    return std::make_unique<XMessageBox>(m_context, m_mainWindow);
 }
 
 XFormWindow& XHost::MainWindow(TForm& form) {
     if (!m_mainWindow) {
         m_mainWindow = std::make_unique<XFormWindow>(m_context, form);
-        m_messageBox->SetOwner(m_mainWindow->Id());
     }
     return *m_mainWindow;
 }
 
-void XHost::Idle() {
-    m_application.Idle();
+void XHost::PaintMainWindow() {
     if (m_mainWindow) {
         m_mainWindow->PaintMarked();
     }
 }
 
+void XHost::Idle(TApplication& application) {
+    application.Idle();
+    PaintMainWindow();
+}
+
+void XHost::ProcessPending(TApplication& application) {
+    m_loop.SetIdle([this, &application] { Idle(application); });
+    m_loop.ProcessPending(&application);
+    m_loop.SetIdle([this] { PaintMainWindow(); });
+}
+
 void XHost::WatchRegionalSettings(const std::vector<std::string>& files) {
-    m_fileWatch = std::make_unique<sys::FileChangeWatch>(files);
-    if (m_fileWatch->Fd() >= 0) {
-        m_fileWatchFd = m_loop.WatchFd(m_fileWatch->Fd(), [this] {
-            if (m_fileWatch->ReadChanges()) {
-                m_application.SettingsChanged();
-            }
-        });
-    }
-    m_settingsWatch = std::make_unique<XSettingsWatch>(m_display, m_loop, m_application);
+    m_watchedFiles = files;
+    m_watchSettings = true;
 }
 
 void XHost::Run(TApplication& application) {
-    if (TForm* form = application.MainForm()) {
+    const Running running(*this, application);
+    m_loop.SetIdle([this, &application] { Idle(application); });
+    TForm* form = application.MainForm();
+    if (form != nullptr) {
         MainWindow(*form).Show();
     }
-    m_loop.RunUntil([&application] { return application.Terminated(); });
-    m_hintWindow->Hide();
+    m_loop.RunUntil(
+        [&application, form] {
+            return application.Terminated() || (form == nullptr && !application.Modal());
+        },
+        &application);
+    m_loop.SetIdle([this] { PaintMainWindow(); });
 }
 
 }  // namespace teklo::ui::x11

@@ -12,7 +12,6 @@
 #include "ui/x11/xft_fonts.h"
 
 namespace teklo::ui {
-class THintManager;
 class TForm;
 namespace sys {
 class FileChangeWatch;
@@ -28,14 +27,15 @@ class XMessageBox;
 class XSessionClient;
 class XSettingsWatch;
 
-// The windowing layer on X11, built and wired: the connection, the fonts,
-// the pictures' server copies and the event loop, shared by the windows
-// through one context; the tooltip, the error box and the menu; the main
-// form's window, made when the application runs; the session manager's
-// client.
+// The windowing layer on X11: the connection, the fonts, the pictures'
+// server copies and the event loop, shared by the windows through one
+// context. It makes the tooltip window, the menu and the error box for the
+// program body to own; the main form's window, the session manager's
+// client and the settings watches are made when the application runs and
+// go when it ends.
 class XHost final : public Platform {
   public:
-    XHost(TApplication& application, const SystemColors& colors);
+    explicit XHost(const SystemColors& colors);
     ~XHost() override;
     XHost(const XHost&) = delete;
     XHost& operator=(const XHost&) = delete;
@@ -47,38 +47,44 @@ class XHost final : public Platform {
         return m_display.DecodeSettings();
     }
     void ReserveColors(const std::vector<Rgb>& colors) override;
-    MenuPresenter& Menus() override;
+    std::unique_ptr<HintWindow> MakeHintWindow(const HintSettings& settings) override;
+    std::unique_ptr<MenuPresenter> MakeMenuPresenter() override;
+    std::unique_ptr<MessageBox> MakeMessageBox() override;
     void WatchRegionalSettings(const std::vector<std::string>& files) override;
     // Shows the main form and runs until the application is terminated or
-    // SIGTERM, SIGHUP or SIGINT arrives.
+    // SIGTERM, SIGHUP or SIGINT arrives; without a main form, until no
+    // error box is open. Errors go to the application.
     void Run(TApplication& application) override;
+
+    // The menu and the error box as the X11 windows they are, for tests
+    // that look at them on the server. Each outlives nothing of the host.
+    std::unique_ptr<XMenuWindow> NewMenuWindow();
+    std::unique_ptr<XMessageBox> NewMessageBox();
 
     // For tests that look at the windows on the server.
     const XContext& Context() const { return m_context; }
-    XMenuWindow& MenuWindow() { return *m_menuWindow; }
-    XMessageBox& ErrorBox() { return *m_messageBox; }
+    XEventLoop& Loop() { return m_loop; }
     // The main form's window, made at its first call.
     XFormWindow& MainWindow(TForm& form);
+    // Runs the loop's pending work once, reporting to `application`.
+    void ProcessPending(TApplication& application);
 
   private:
     // Between events: the application's idle work, then the painting.
-    void Idle();
+    void Idle(TApplication& application);
+    void PaintMainWindow();
+    // What runs only while the application runs: the watches of the
+    // regional settings and the session manager's client.
+    struct Running;
 
-    TApplication& m_application;
     XDisplay m_display;
     XftFonts m_fonts;
     PictureCache m_pictures;
     XEventLoop m_loop;
     XContext m_context;
-    std::unique_ptr<XHintWindow> m_hintWindow;
-    std::unique_ptr<THintManager> m_hints;
-    std::unique_ptr<XMessageBox> m_messageBox;
-    std::unique_ptr<XMenuWindow> m_menuWindow;
     std::unique_ptr<XFormWindow> m_mainWindow;
-    std::unique_ptr<sys::FileChangeWatch> m_fileWatch;
-    FdWatch m_fileWatchFd;  // goes before the descriptor it watches
-    std::unique_ptr<XSettingsWatch> m_settingsWatch;
-    std::unique_ptr<XSessionClient> m_sessionClient;
+    std::vector<std::string> m_watchedFiles;
+    bool m_watchSettings = false;
 };
 
 }  // namespace teklo::ui::x11

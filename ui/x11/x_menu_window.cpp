@@ -27,25 +27,51 @@ std::optional<InputEvent> MenuInput(Display* display, const XEvent& event, TPoin
 XMenuWindow::XMenuWindow(const XContext& context)
     : m_context(context), m_look(SystemMenuLook(context.display.PixelsPerInch(), context.colors)) {}
 
-std::optional<std::size_t> XMenuWindow::Present(TPopupMenu& menu, TPoint screen) {
-    if (m_view) {
-        return std::nullopt;  // one menu at a time
+XMenuWindow::~XMenuWindow() {
+    Close();
+    if (const auto pending = m_pendingPick.lock()) {
+        *pending = nullptr;
     }
-    // The grabs are let go and the window goes however the loop ends.
-    struct Closing {
-        XMenuWindow& window;
-        ~Closing() { window.Close(); }
-    } closing{*this};
+}
+
+void XMenuWindow::Present(TPopupMenu& menu, TPoint screen, MenuClosed closed) {
+    if (m_view) {
+        return;  // one menu at a time; the open one keeps the input
+    }
     m_look = SystemMenuLook(m_context.display.PixelsPerInch(), m_context.colors);
     const TMenuView& view = m_view.emplace(menu, m_context.fonts, m_look);
+    m_menu = &menu;
+    m_closed = std::move(closed);
     const TRect monitor = m_context.display.MonitorAt(screen);
     if (view.Layout().rows.empty() ||
         !Open(PlaceMenu(view.Size(), screen, menu.Alignment(), monitor))) {
-        return std::nullopt;
+        Finish(std::nullopt);
+        return;
     }
     Show();
-    m_context.loop.RunUntil([&view] { return view.Closed(); });
-    return view.Picked();
+}
+
+void XMenuWindow::Forget(const TPopupMenu& menu) {
+    if (m_menu == &menu) {
+        Close();
+    }
+    if (const auto pending = m_pendingPick.lock(); pending && *pending == &menu) {
+        *pending = nullptr;
+    }
+}
+
+void XMenuWindow::Finish(std::optional<std::size_t> picked) {
+    MenuClosed closed = std::move(m_closed);
+    // The pick goes to its menu only while the menu is there: a menu that
+    // goes before the posted pick runs is forgotten by then.
+    auto pending = std::make_shared<const TPopupMenu*>(m_menu);
+    m_pendingPick = pending;
+    Close();
+    m_context.loop.Post([pending = std::move(pending), closed = std::move(closed), picked] {
+        if (*pending != nullptr && closed) {
+            closed(picked);
+        }
+    });
 }
 
 bool XMenuWindow::Open(TPoint origin) {
@@ -105,6 +131,8 @@ void XMenuWindow::Close() {
         XFlush(d);
     }
     m_view.reset();
+    m_menu = nullptr;
+    m_closed = nullptr;
 }
 
 void XMenuWindow::Show() {
@@ -122,7 +150,13 @@ void XMenuWindow::HandleEvent(const XEvent& event) {
         return;
     }
     const std::optional<InputEvent> input = MenuInput(m_context.display.Get(), event, m_origin);
-    if (input && m_view->Handle(*input)) {
+    if (!input) {
+        return;
+    }
+    const bool changed = m_view->Handle(*input);
+    if (m_view->Closed()) {
+        Finish(m_view->Picked());
+    } else if (changed) {
         Show();
     }
 }

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "ui/application.h"
 #include "ui/form.h"
 #include "ui/message_dialog.h"
 #include "ui/system_fonts.h"
+#include "ui/x11/x_form_window.h"
 #include "ui/x11/x_handles.h"
 #include "ui/x11/x_input.h"
 #include "ui/x11/x_properties.h"
@@ -18,10 +18,11 @@ namespace teklo::ui::x11 {
 
 // One box on the screen: its window, the dialog it shows and the input it
 // takes. Each error has a box of its own, so one reported by a handler
-// that runs while another box is open stands over it.
+// that runs while another box is open stands over it. A box that closes
+// asks its owner to take it off the screen once its handler is done.
 class XMessageBox::Box final : private XEventTarget {
   public:
-    Box(XMessageBox& owner, std::string_view caption, std::string_view message);
+    Box(XMessageBox& owner, std::string_view caption, std::string_view message, Window over);
     ~Box();
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
@@ -34,32 +35,32 @@ class XMessageBox::Box final : private XEventTarget {
     void SetProperties(std::string_view caption, const TRect& bounds, Window owner);
     void HandleEvent(const XEvent& event) override;
     void Show();
+    // After input: a dialog that closed asks for its box to go.
+    void CloseIfDone();
 
+    XMessageBox& m_owner;
     XContext m_context;
     TMessageDialog m_dialog;
     TRect m_bounds;  // screen pixels
     WindowHandle m_window;
     XBackBuffer m_back;
-    Box*& m_top;   // the owner's box on top
-    Box* m_below;  // the box that was on top before this one
+    bool m_dropAsked = false;
 };
 
-XMessageBox::Box::Box(XMessageBox& owner, std::string_view caption, std::string_view message)
-    : m_context(owner.m_context),
+XMessageBox::Box::Box(XMessageBox& owner, std::string_view caption, std::string_view message,
+                      Window over)
+    : m_owner(owner),
+      m_context(owner.m_context),
       m_dialog(message, m_context.fonts, owner.m_font),
       m_bounds(owner.Place(m_dialog.Size())),
       m_window(NewBoxWindow(m_context.display, m_bounds)),
-      m_back(m_context, m_window.Get(), m_dialog.Size()),
-      m_top(owner.m_top),
-      m_below(owner.m_top) {
-    SetProperties(caption, m_bounds, owner.m_owner);
+      m_back(m_context, m_window.Get(), m_dialog.Size()) {
+    SetProperties(caption, m_bounds, over);
     m_context.loop.Register(m_window.Get(), *this);
     XMapRaised(m_context.display.Get(), m_window.Get());
-    m_top = this;
 }
 
 XMessageBox::Box::~Box() {
-    m_top = m_below;
     m_context.loop.Unregister(m_window.Get());
     m_window.Reset();
     XFlush(m_context.display.Get());
@@ -116,6 +117,7 @@ void XMessageBox::Box::HandleEvent(const XEvent& event) {
             if (static_cast<Atom>(event.xclient.data.l[0]) ==
                 m_context.display.Intern("WM_DELETE_WINDOW")) {
                 m_dialog.Close();
+                CloseIfDone();
             }
             return;
         default:
@@ -123,30 +125,44 @@ void XMessageBox::Box::HandleEvent(const XEvent& event) {
     }
     if (const std::optional<InputEvent> input = TranslateInput(m_context.display.Get(), event)) {
         m_dialog.Handle(*input);
+        CloseIfDone();
     }
 }
 
-XMessageBox::XMessageBox(const XContext& context, const TApplication& application)
+void XMessageBox::Box::CloseIfDone() {
+    if (m_dialog.Closed() && !m_dropAsked) {
+        m_dropAsked = true;
+        // Not now: this box's own handler is running.
+        m_context.loop.Post([&owner = m_owner] { owner.DropClosed(); });
+    }
+}
+
+XMessageBox::XMessageBox(const XContext& context, const std::unique_ptr<XFormWindow>& mainWindow)
     : m_context(context),
-      m_application(application),
+      m_mainWindow(mainWindow),
       m_font(SmallUiFont(context.display.PixelsPerInch())) {}
 
+XMessageBox::~XMessageBox() = default;
+
 Window XMessageBox::Id() const {
-    return m_top != nullptr ? m_top->Id() : 0;
+    return m_boxes.empty() ? 0 : m_boxes.back()->Id();
+}
+
+void XMessageBox::DropClosed() {
+    std::erase_if(m_boxes, [](const std::unique_ptr<Box>& box) { return box->Closed(); });
 }
 
 TRect XMessageBox::Place(TSize size) const {
-    const TForm* form = m_application.MainForm();
-    const TRect monitor =
-        m_context.display.MonitorAt(form != nullptr ? form->ClientOrigin() : TPoint{});
+    const TRect monitor = m_context.display.MonitorAt(
+        m_mainWindow ? m_mainWindow->Form().ClientOrigin() : TPoint{});
     return TRect::Bounds(monitor.Left + (monitor.Width() - size.Width) / 2,
                          monitor.Top + (monitor.Height() - size.Height) / 2, size.Width,
                          size.Height);
 }
 
 void XMessageBox::ShowError(std::string_view caption, std::string_view message) {
-    const Box box(*this, caption, message);
-    m_context.loop.RunUntil([&box] { return box.Closed(); });
+    m_boxes.push_back(
+        std::make_unique<Box>(*this, caption, message, m_mainWindow ? m_mainWindow->Id() : 0));
 }
 
 }  // namespace teklo::ui::x11
