@@ -68,8 +68,8 @@ std::vector<Rgb> TextColors(const SystemColors& colors) {
 }
 
 TForm1::TForm1(ui::TApplication& application, ui::MenuPresenter& menus,
-               const ui::TextMetrics& metrics,
-               const SystemColors& colors, ui::TimerScheduler& scheduler, const WallClock& clock,
+               const ui::TextMetrics& metrics, const SystemColors& colors,
+               ui::TimerScheduler& scheduler, const WallClock& clock,
                TimeFormatReader readTimeFormat, const art::DecodeSettings& decode,
                int pixelsPerInch, int textHeight)
     : ui::TForm(application, metrics, colors, "Form1"),

@@ -152,9 +152,10 @@ bool TForm::WritePaintKey(const TRect& area, PaintKey& key) const {
     // The background is in every key, whether or not it shows: a key that
     // says more than it must is still exact.
     key.Add(ResolveTextColor(m_color, m_colors));
-    const bool described = ForEachControlIn(target, [&](TGraphicControl& control, const TRect& clip) {
-        return control.WritePaintKey(key, clip);
-    });
+    const bool described =
+        ForEachControlIn(target, [&](TGraphicControl& control, const TRect& clip) {
+            return control.WritePaintKey(key, clip);
+        });
     return described && !key.Full();
 }
 

@@ -294,8 +294,8 @@ TEST(Form1Building, FailsWhenATimerIsRefused) {
     TTimeFormatSettings settings;
     ui::testing::HeldPresenter menus;
     EXPECT_THROW(TForm1(
-                     application, menus, metrics, colors, scheduler, clock, [&] { return settings; },
-                     art::DecodeSettings{}, 96, 13),
+                     application, menus, metrics, colors, scheduler, clock,
+                     [&] { return settings; }, art::DecodeSettings{}, 96, 13),
                  ui::EOutOfResources);
 }
 

@@ -56,7 +56,7 @@ class KeptPaintRendering : public ::testing::TestWithParam<Setting> {
         host.Context().loop.ProcessPending();
         ui::x11::XDisplay& display = host.Context().display;
         const ui::TSize size{form.ClientWidth(), form.ClientHeight()};
-        const Window client = host.MainWindow(form).ClientArea();
+        const Window client = m_window->MainWindow().ClientArea();
         const ui::x11::PixmapHandle fresh = ui::x11::NewBackBuffer(display, client, size);
         {
             ui::x11::XCanvas canvas(display, host.Context().fonts, host.Context().pictures,
@@ -82,7 +82,7 @@ class KeptPaintRendering : public ::testing::TestWithParam<Setting> {
     }
 
     const ui::KeptCopies<ui::x11::PixmapHandle>& Kept() {
-        return m_window->Host().MainWindow(m_window->Form()).KeptAreas().Copies();
+        return m_window->MainWindow().KeptAreas().Copies();
     }
 
     std::unique_ptr<RenderedWindow> m_window;
@@ -143,7 +143,7 @@ TEST_P(KeptPaintRendering, EveryFrameEqualsAFreshPaint) {
         "%zu bytes on the server\n",
         GetParam().name, m_frames, static_cast<unsigned long long>(Kept().Hits()),
         static_cast<unsigned long long>(Kept().Misses()), Kept().Count(),
-        m_window->Host().MainWindow(form).KeptAreas().ServerBytes());
+        m_window->MainWindow().KeptAreas().ServerBytes());
 }
 
 // A change of the regional settings drops every kept copy; the frames

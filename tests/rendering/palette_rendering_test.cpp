@@ -15,7 +15,7 @@ TEST(PaletteRendering, EverySkinShowsInTheDefaultColormap) {
     RenderedWindow window(8);
     const ui::x11::XContext& context = window.Host().Context();
     Display* d = context.display.Get();
-    const Window id = window.Host().MainWindow(window.Form()).Id();
+    const Window id = window.MainWindow().Id();
     for (int k = 1; k <= 10; ++k) {
         SCOPED_TRACE("skin " + std::to_string(k));
         window.Form().Face().ApplySkin(k);

@@ -53,7 +53,7 @@ RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
     m_form = std::make_unique<app::TForm1>(
         m_application, *m_menus, m_host->Context().fonts, m_colors, m_scheduler, m_clock,
         [this] { return m_settings; }, m_host->Context().display.DecodeSettings(), ppi, textHeight);
-    ui::x11::XFormWindow& window = m_host->MainWindow(*m_form);
+    ui::x11::XFormWindow& window = m_window.emplace(*m_host, *m_form).Window();
     window.Show();
     Display* d = m_host->Context().display.Get();
     for (int i = 0; i < 3000; ++i) {
@@ -75,9 +75,8 @@ art::RgbImage RenderedWindow::Capture() {
     Display* d = display.Get();
     const int width = m_form->ClientWidth();
     const int height = m_form->ClientHeight();
-    XImage* image =
-        XGetImage(d, m_host->MainWindow(*m_form).ClientArea(), 0, 0, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(d, MainWindow().ClientArea(), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     art::RgbImage out{width, height, {}};
     if (image == nullptr) {
         return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/form1.h"
 #include "art/rgb_image.h"
@@ -36,6 +37,7 @@ class RenderedWindow {
     ui::x11::XHost& Host() { return *m_host; }
     ui::x11::XMenuWindow& Menus() { return *m_menus; }
     ui::x11::XMessageBox& ErrorBox() { return *m_errorBox; }
+    ui::x11::XFormWindow& MainWindow() { return m_window->Window(); }
     ui::VirtualScheduler& Scheduler() { return m_scheduler; }
     int Depth() const { return m_depth; }
 
@@ -56,6 +58,7 @@ class RenderedWindow {
     FixedClock m_clock;
     TTimeFormatSettings m_settings;
     std::unique_ptr<app::TForm1> m_form;
+    std::optional<ui::x11::XMainWindow> m_window;  // goes before the form
 };
 
 }  // namespace teklo::testing

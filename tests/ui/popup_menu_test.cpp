@@ -15,8 +15,8 @@
 namespace teklo::ui {
 namespace {
 
-using testing::RecordingReporter;
 using testing::HeldPresenter;
+using testing::RecordingReporter;
 using testing::SkinMenu;
 
 TEST(PopupMenuTest, DefaultsOpenAtTheLeftOnRequestAndPickWithEitherButton) {

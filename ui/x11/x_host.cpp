@@ -1,5 +1,7 @@
 #include "ui/x11/x_host.h"
 
+#include <optional>
+
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/hint_manager.h"
@@ -101,11 +103,13 @@ std::unique_ptr<XMessageBox> XHost::NewMessageBox() {
     return std::make_unique<XMessageBox>(m_context, m_mainWindow);
 }
 
-XFormWindow& XHost::MainWindow(TForm& form) {
-    if (!m_mainWindow) {
-        m_mainWindow = std::make_unique<XFormWindow>(m_context, form);
-    }
-    return *m_mainWindow;
+XMainWindow::XMainWindow(XHost& host, TForm& form)
+    : m_host(host), m_window(std::make_unique<XFormWindow>(host.m_context, form)) {
+    m_host.m_mainWindow = m_window.get();
+}
+
+XMainWindow::~XMainWindow() {
+    m_host.m_mainWindow = nullptr;
 }
 
 void XHost::PaintMainWindow() {
@@ -134,8 +138,13 @@ void XHost::Run(TApplication& application) {
     const Running running(*this, application);
     m_loop.SetIdle([this, &application] { Idle(application); });
     TForm* form = application.MainForm();
-    if (form != nullptr) {
-        MainWindow(*form).Show();
+    // The form's window goes when the run ends, before the form does.
+    std::optional<XMainWindow> window;
+    if (form != nullptr && m_mainWindow == nullptr) {
+        window.emplace(*this, *form);
+    }
+    if (m_mainWindow != nullptr) {
+        m_mainWindow->Show();
     }
     m_loop.RunUntil(
         [&application, form] {

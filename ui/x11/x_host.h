@@ -64,12 +64,11 @@ class XHost final : public Platform {
     // For tests that look at the windows on the server.
     const XContext& Context() const { return m_context; }
     XEventLoop& Loop() { return m_loop; }
-    // The main form's window, made at its first call.
-    XFormWindow& MainWindow(TForm& form);
     // Runs the loop's pending work once, reporting to `application`.
     void ProcessPending(TApplication& application);
 
   private:
+    friend class XMainWindow;
     // Between events: the application's idle work, then the painting.
     void Idle(TApplication& application);
     void PaintMainWindow();
@@ -82,9 +81,27 @@ class XHost final : public Platform {
     PictureCache m_pictures;
     XEventLoop m_loop;
     XContext m_context;
-    std::unique_ptr<XFormWindow> m_mainWindow;
+    XFormWindow* m_mainWindow = nullptr;  // while an XMainWindow is open
     std::vector<std::string> m_watchedFiles;
     bool m_watchSettings = false;
+};
+
+// The main form's window, open as long as this lives: the host paints it
+// between events and the error boxes stand over it. It lives within the
+// form's life: Run opens one for the application's main form; a test opens
+// its own after the form it shows. One at a time.
+class XMainWindow {
+  public:
+    XMainWindow(XHost& host, TForm& form);
+    ~XMainWindow();
+    XMainWindow(const XMainWindow&) = delete;
+    XMainWindow& operator=(const XMainWindow&) = delete;
+
+    XFormWindow& Window() const { return *m_window; }
+
+  private:
+    XHost& m_host;
+    std::unique_ptr<XFormWindow> m_window;
 };
 
 }  // namespace teklo::ui::x11

@@ -44,7 +44,7 @@ class XMenuWindow final : public MenuPresenter, private XEventTarget {
 
     XContext m_context;
     MenuLook m_look;
-    std::optional<TMenuView> m_view;  // while the menu is open
+    std::optional<TMenuView> m_view;     // while the menu is open
     const TPopupMenu* m_menu = nullptr;  // the open menu
     MenuClosed m_closed;                 // what the open menu's closing runs
     // The menu whose pick is posted and has not run yet; nullptr once that

@@ -137,7 +137,7 @@ void XMessageBox::Box::CloseIfDone() {
     }
 }
 
-XMessageBox::XMessageBox(const XContext& context, const std::unique_ptr<XFormWindow>& mainWindow)
+XMessageBox::XMessageBox(const XContext& context, XFormWindow* const& mainWindow)
     : m_context(context),
       m_mainWindow(mainWindow),
       m_font(SmallUiFont(context.display.PixelsPerInch())) {}
@@ -154,15 +154,15 @@ void XMessageBox::DropClosed() {
 
 TRect XMessageBox::Place(TSize size) const {
     const TRect monitor = m_context.display.MonitorAt(
-        m_mainWindow ? m_mainWindow->Form().ClientOrigin() : TPoint{});
+        m_mainWindow != nullptr ? m_mainWindow->Form().ClientOrigin() : TPoint{});
     return TRect::Bounds(monitor.Left + (monitor.Width() - size.Width) / 2,
                          monitor.Top + (monitor.Height() - size.Height) / 2, size.Width,
                          size.Height);
 }
 
 void XMessageBox::ShowError(std::string_view caption, std::string_view message) {
-    m_boxes.push_back(
-        std::make_unique<Box>(*this, caption, message, m_mainWindow ? m_mainWindow->Id() : 0));
+    m_boxes.push_back(std::make_unique<Box>(*this, caption, message,
+                                            m_mainWindow != nullptr ? m_mainWindow->Id() : 0));
 }
 
 }  // namespace teklo::ui::x11

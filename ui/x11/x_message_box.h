@@ -21,9 +21,9 @@ class XFormWindow;
 // program's other windows take no input.
 class XMessageBox final : public MessageBox {
   public:
-    // The boxes stand over the main form's window while `mainWindow` holds
-    // one; it outlives the box.
-    XMessageBox(const XContext& context, const std::unique_ptr<XFormWindow>& mainWindow);
+    // The boxes stand over the main form's window while `mainWindow`
+    // points at one; the pointer outlives the box.
+    XMessageBox(const XContext& context, XFormWindow* const& mainWindow);
     ~XMessageBox() override;
     XMessageBox(const XMessageBox&) = delete;
     XMessageBox& operator=(const XMessageBox&) = delete;
@@ -42,7 +42,7 @@ class XMessageBox final : public MessageBox {
     void DropClosed();
 
     XContext m_context;
-    const std::unique_ptr<XFormWindow>& m_mainWindow;
+    XFormWindow* const& m_mainWindow;
     TFont m_font;
     std::vector<std::unique_ptr<Box>> m_boxes;  // the open boxes, the latest on top
 };
