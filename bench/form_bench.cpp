@@ -40,8 +40,9 @@ struct IdleForm {
     StandardSystemColors colors;
     VirtualWallClock clock{scheduler};
     TTimeFormatSettings settings{"hh:mm:ss", ":", "", ""};
-    TForm1 form{application,          metrics, colors, scheduler, clock, [this] { return settings; },
-                art::DecodeSettings{}, 96,      13};
+    TForm1 form{
+        application,           metrics, colors, scheduler, clock, [this] { return settings; },
+        art::DecodeSettings{}, 96,      13};
 };
 
 // One second of the idle clock as the event loop delivers it: the ticks of
@@ -60,9 +61,8 @@ void BM_IdleSecond(benchmark::State& state) {
     for (auto _ : state) {
         IdleSecond(idle);
     }
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
-                           benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IdleSecond)->Arg(0)->Arg(1);
 
