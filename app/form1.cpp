@@ -7,6 +7,7 @@
 #include "art/menu_glyph.h"
 #include "art/picture_streams.h"
 #include "face/clock_ticks.h"
+#include "face/hint_blink.h"
 #include "face/skin_table.h"
 #include "ui/application.h"
 #include "ui/jpeg_graphic.h"
@@ -16,31 +17,20 @@ namespace teklo::app {
 
 namespace {
 
-ui::TFont LabelFont(int height, TColor color) {
+ui::TFont LabelFont(int height) {
     ui::TFont font;
     font.Name = std::string(kLabelFontName);
     font.Height = height;
     font.Bold = true;
-    font.Color = color;
     return font;
 }
 
-// The timers in the order the layout builds them; the popup menu comes
-// between the first and the second. Each timer starts when its handler is
-// assigned, after its switch and interval; Timer3 waits switched off for
-// the arming tick.
-struct TimerRow {
-    const char* name;
-    bool enabled;
-    std::uint32_t interval;  // milliseconds
-    void (TForm1::*handler)(ui::TComponent&);
-};
-constexpr TimerRow kTimers[] = {
-    {"Timer1", true, 1000, &TForm1::Timer1Timer},
-    {"Timer2", true, 1000, &TForm1::Timer2Timer},
-    {"Timer3", false, 1000, &TForm1::Timer3Timer},
-    {"Timer4", true, 500, &TForm1::Timer4Timer},
-};
+// The clock timer runs throughout; the other three are the hint's blink.
+constexpr std::uint32_t kClockInterval = 1000;  // milliseconds
+
+// The handlers of Timer1 to Timer4.
+constexpr void (TForm1::*kTimerHandlers[])(ui::TComponent&) = {
+    &TForm1::Timer1Timer, &TForm1::Timer2Timer, &TForm1::Timer3Timer, &TForm1::Timer4Timer};
 
 // The skin items' names, N11 to N101, in skin order.
 std::string SkinItemName(SkinIndex k) {
@@ -91,14 +81,15 @@ TForm1::TForm1(ui::TApplication& application, ui::MenuPresenter& menus,
     m_scale = {textHeight > 0 ? textHeight : kFormTextHeight, kFormTextHeight};
     BuildControls(decode);
     ui::ScaleToScreen(*this, pixelsPerInch, textHeight);
-    m_timeHeight = m_label1->Font().Height;
-    m_timeTop = m_label1->Top();
-    m_face.SetObserver(this);
-    BuildTimer(scheduler, 0);
+    // The timers in the order the layout builds them, the popup menu
+    // between the first and the second.
+    BuildTimer(scheduler, 1, true, kClockInterval);
     BuildPopupMenu(menus);
-    for (std::size_t i = 1; i < std::size(kTimers); ++i) {
-        BuildTimer(scheduler, i);
+    for (const BlinkTimer& row : kHintBlink) {
+        BuildTimer(scheduler, row.timer, row.runsAtStart, row.interval);
     }
+    m_face.SetObserver(this);
+    Bind();
 }
 
 TForm1::~TForm1() {
@@ -128,16 +119,18 @@ void TForm1::BuildControls(const art::DecodeSettings& decode) {
                 break;
             }
             case ControlKind::ClockLabel: {
+                // Its text, colour and box come from the face.
                 ui::TLabel& label = Add<ui::TLabel>(std::string(row.Name));
-                label.SetFont(LabelFont(kClockFontHeight, m_face.TimeColor()));
-                label.SetCaption(m_face.TimeText());
+                label.SetFont(LabelFont(kClockFontHeight));
                 m_label1 = &label;
                 control = &label;
                 break;
             }
             case ControlKind::HintLabel: {
                 ui::TLabel& label = Add<ui::TLabel>(std::string(row.Name));
-                label.SetFont(LabelFont(kHintFontHeight, clRed));
+                ui::TFont font = LabelFont(kHintFontHeight);
+                font.Color = clRed;
+                label.SetFont(font);
                 label.SetCaption(kHintCaption);
                 label.SetOnClick([this](ui::TComponent& sender) { Label2Click(sender); });
                 m_label2 = &label;
@@ -152,13 +145,18 @@ void TForm1::BuildControls(const art::DecodeSettings& decode) {
     }
 }
 
-void TForm1::BuildTimer(ui::TimerScheduler& scheduler, std::size_t index) {
-    const TimerRow& row = kTimers[index];
-    m_timers[index] = std::make_unique<ui::TTimer>(scheduler, row.name);
-    m_timers[index]->SetEnabled(row.enabled);
-    m_timers[index]->SetInterval(row.interval);
-    m_timers[index]->SetOnTimer(
-        [this, handler = row.handler](ui::TComponent& sender) { (this->*handler)(sender); });
+// Each timer starts when its handler is assigned, after its switch and
+// interval; one switched off waits for its switch in the face.
+void TForm1::BuildTimer(ui::TimerScheduler& scheduler, int timer, bool enabled,
+                        std::uint32_t interval) {
+    const auto index = static_cast<std::size_t>(timer - 1);
+    auto& built = m_timers.at(index);
+    built = std::make_unique<ui::TTimer>(scheduler, "Timer" + std::to_string(timer));
+    built->SetEnabled(enabled);
+    built->SetInterval(interval);
+    built->SetOnTimer([this, handler = kTimerHandlers[index]](ui::TComponent& sender) {
+        (this->*handler)(sender);
+    });
 }
 
 void TForm1::BuildPopupMenu(ui::MenuPresenter& menus) {
@@ -181,41 +179,31 @@ void TForm1::BuildPopupMenu(ui::MenuPresenter& menus) {
     SetPopupMenu(&menu);
 }
 
-void TForm1::FaceChanged(FaceField field) {
-    switch (field) {
-        case FaceField::TimeText:
-            m_label1->SetCaption(m_face.TimeText());
-            FitTimeText();
-            break;
-        case FaceField::TimeColor:
-            m_label1->SetFontColor(m_face.TimeColor());
-            break;
-        case FaceField::TimeSize:
-            m_timeHeight =
-                m_scale.Apply(PointsToPixels(m_face.TimeSize(), ui::kLayoutPixelsPerInch));
-            FitTimeText();
-            break;
-        case FaceField::TimeLeft:
-            m_label1->SetLeft(m_scale.Apply(m_face.TimeLeft()));
-            FitTimeText();
-            break;
-        case FaceField::TimeTop:
-            m_timeTop = m_scale.Apply(m_face.TimeTop());
-            FitTimeText();
-            break;
-        case FaceField::HintVisible:
-            m_label2->SetVisible(m_face.HintVisible());
-            break;
-        case FaceField::HintShowOn:
-            Timer(3).SetEnabled(m_face.HintShowOn());
-            break;
-        case FaceField::HintArmOn:
-            Timer(4).SetEnabled(m_face.HintArmOn());
-            break;
-        default: {
-            const int k = static_cast<int>(field) + 1;  // SkinVisible of skin k
-            Image(k)->SetVisible(m_face.SkinVisible(k));
-            break;
+void TForm1::Bind() {
+    for (SkinIndex k = 1; k <= kSkinCount; ++k) {
+        Image(k)->SetVisible(m_face.SkinVisible(k));
+    }
+    // The text is fitted again only when it or its box changed, so a tick
+    // of the hint measures nothing.
+    const SkinBox skinBox{m_face.TimeSize(), m_face.TimeLeft(), m_face.TimeTop()};
+    const bool moved = skinBox != m_skinBox;
+    const bool refit = moved || m_label1->Caption() != m_face.TimeText();
+    if (moved) {
+        m_skinBox = skinBox;
+        m_timeBox = {m_scale.Apply(PointsToPixels(skinBox.size, ui::kLayoutPixelsPerInch)),
+                     m_scale.Apply(skinBox.left), m_scale.Apply(skinBox.top)};
+    }
+    m_label1->SetCaption(m_face.TimeText());
+    m_label1->SetFontColor(m_face.TimeColor());
+    if (refit) {
+        FitTimeText();
+    }
+    m_label2->SetVisible(m_face.HintVisible());
+    // Last, since starting the show timer can fail: the rest shows the face
+    // all the same.
+    for (const BlinkTimer& row : kHintBlink) {
+        if (row.switchedBy != nullptr) {
+            Timer(row.timer).SetEnabled((m_face.*row.switchedBy)());
         }
     }
 }
@@ -223,7 +211,8 @@ void TForm1::FaceChanged(FaceField field) {
 void TForm1::FitTimeText() {
     const ui::TextMetrics& metrics = Metrics();
     const std::string& text = m_label1->Caption();
-    const int room = ClientWidth() - m_label1->Left();
+    const int skinHeight = m_timeBox.height;
+    const int room = ClientWidth() - m_timeBox.left;
     // The label keeps its text laid out in the height it has, which is the
     // skin's at almost every tick; only another height is measured.
     auto at = [&](int height) {
@@ -239,26 +228,27 @@ void TForm1::FitTimeText() {
         return height == m_label1->Font().Height ? m_label1->LineHeight()
                                                  : metrics.LineHeight(at(height));
     };
-    int height = m_timeHeight;
+    int height = skinHeight;
     if (widthAt(height) > room) {
         // The largest height at which the text ends inside, down to two
         // thirds of the skin's; a text too long even then is cut there.
-        const int smallest = (2 * m_timeHeight + 2) / 3;
+        const int smallest = (2 * skinHeight + 2) / 3;
         height = smallest;
-        for (int h = m_timeHeight - 1; h > smallest; --h) {
+        for (int h = skinHeight - 1; h > smallest; --h) {
             if (widthAt(h) <= room) {
                 height = h;
                 break;
             }
         }
     }
-    const int skinLine = lineAt(m_timeHeight);
+    const int skinLine = lineAt(skinHeight);
     const int line = lineAt(height);
     if (height != m_label1->Font().Height) {
         m_label1->SetFont(at(height));
     }
     // The smaller text keeps the box's left edge and its vertical centre.
-    m_label1->SetTop(m_timeTop + (skinLine - line) / 2);
+    m_label1->SetBounds(m_timeBox.left, m_timeBox.top + (skinLine - line) / 2, m_label1->Width(),
+                        m_label1->Height());
 }
 
 void TForm1::SettingsChanged() {
@@ -270,15 +260,15 @@ void TForm1::Timer1Timer(ui::TComponent&) {
 }
 
 void TForm1::Timer2Timer(ui::TComponent&) {
-    HideHintTick(m_face);
+    HintBlinkTimer(2).tick(m_face);
 }
 
 void TForm1::Timer3Timer(ui::TComponent&) {
-    ShowHintTick(m_face);
+    HintBlinkTimer(3).tick(m_face);
 }
 
 void TForm1::Timer4Timer(ui::TComponent&) {
-    ArmHintTick(m_face);
+    HintBlinkTimer(4).tick(m_face);
 }
 
 void TForm1::Image11Click(ui::TComponent&) {

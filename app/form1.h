@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "art/jpeg_decoder.h"
@@ -26,8 +28,8 @@ std::vector<Rgb> TextColors(const SystemColors& colors);
 using TimeFormatReader = std::function<TTimeFormatSettings()>;
 
 // The main window: the controls of the window layout, the four timers and
-// the clock face they show. Face changes reach the controls through the
-// binding in FaceChanged; every handler does one thing.
+// the clock face they show. Every change of the face reaches the controls
+// and the timers through Bind; every handler does one thing.
 class TForm1 final : public ui::TForm, private FaceObserver {
   public:
     // Builds the window from its layout; the timers start during the
@@ -56,8 +58,8 @@ class TForm1 final : public ui::TForm, private FaceObserver {
 
     // The clock tick: the time of day into Label1.
     void Timer1Timer(ui::TComponent& sender);
-    // The hint's blink: Timer2 hides "Меню", Timer3 shows it again, Timer4
-    // arms the next showing.
+    // The hint's blink, as face/hint_blink.h has it: Timer2 hides "Меню",
+    // Timer3 shows it again, Timer4 switches Timer3 on.
     void Timer2Timer(ui::TComponent& sender);
     void Timer3Timer(ui::TComponent& sender);
     void Timer4Timer(ui::TComponent& sender);
@@ -72,21 +74,42 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     void N2Click(ui::TComponent& sender);
 
   private:
-    void FaceChanged(FaceField field) override;
+    // The time text's size and place as the face's skin sets them.
+    struct SkinBox {
+        int size;  // points
+        int left;  // layout pixels
+        int top;   // layout pixels
+        friend bool operator==(const SkinBox&, const SkinBox&) = default;
+    };
+    // The same on this screen: where the time text is fitted.
+    struct TimeBox {
+        int height = 0;  // pixels: the characters' height
+        int left = 0;    // client pixels
+        int top = 0;     // client pixels
+    };
+
+    void FaceChanged() override { Bind(); }
+    // Sets every control and timer that shows the face from the face: the
+    // pictures' visibility, Label1's text, colour and box, Label2's
+    // visibility and the switches of the hint's timers. Each setter given
+    // the value it holds does nothing, so a change touches only what it
+    // changes.
+    void Bind();
     void BuildControls(const art::DecodeSettings& decode);
-    void BuildTimer(ui::TimerScheduler& scheduler, std::size_t index);
+    void BuildTimer(ui::TimerScheduler& scheduler, int timer, bool enabled, std::uint32_t interval);
     void BuildPopupMenu(ui::MenuPresenter& menus);
-    // Draws the time text at the skin's height, or smaller where it would
-    // run past the client area's right edge.
+    // Draws the time text in m_timeBox: at its height, or smaller where it
+    // would run past the client area's right edge, at its left edge and
+    // its vertical centre.
     void FitTimeText();
 
     const WallClock& m_clock;
     TimeFormatReader m_readTimeFormat;
     TTimeFormatSettings m_settings;
     TClockFace m_face;
-    ui::TScale m_scale;    // the face's ratio to the screen
-    int m_timeHeight = 0;  // pixels: the time text's height as its skin sets it
-    int m_timeTop = 0;     // client pixels: the time text's top as its skin sets it
+    ui::TScale m_scale;                // the face's ratio to the screen
+    std::optional<SkinBox> m_skinBox;  // the face's as last bound; none before
+    TimeBox m_timeBox;                 // m_skinBox on the screen
     std::array<ui::TImage*, kSkinCount> m_images{};
     ui::TImage* m_image11 = nullptr;
     ui::TLabel* m_label1 = nullptr;

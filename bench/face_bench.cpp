@@ -24,7 +24,7 @@ class SteppingClock final : public WallClock {
 // Counts the changes a window would repaint.
 class ChangeCounter final : public FaceObserver {
   public:
-    void FaceChanged(FaceField) override { ++changes; }
+    void FaceChanged() override { ++changes; }
     long changes = 0;
 };
 

@@ -3,27 +3,32 @@
 namespace teklo {
 
 template <typename T, typename U>
-void TClockFace::Assign(T& field, const U& value, FaceField which) {
+bool TClockFace::Assign(T& field, const U& value) {
     if (field == value) {
-        return;
+        return false;
     }
     field = value;
-    if (m_observer != nullptr) {
-        m_observer->FaceChanged(which);
+    return true;
+}
+
+void TClockFace::Report(bool changed) const {
+    if (changed && m_observer != nullptr) {
+        m_observer->FaceChanged();
     }
 }
 
 void TClockFace::ApplySkin(SkinIndex k) {
     const TSkin& skin = SkinAt(k);
-    SetHintShowOn(false);
-    SetHintArmOn(false);
-    Assign(m_timeColor, skin.TimeColor, FaceField::TimeColor);
-    Assign(m_timeSize, skin.TimeSize, FaceField::TimeSize);
-    Assign(m_timeTop, skin.TimeTop, FaceField::TimeTop);
-    Assign(m_timeLeft, skin.TimeLeft, FaceField::TimeLeft);
+    bool changed = Assign(m_hintShowOn, false);
+    changed |= Assign(m_hintArmOn, false);
+    changed |= Assign(m_timeColor, skin.TimeColor);
+    changed |= Assign(m_timeSize, skin.TimeSize);
+    changed |= Assign(m_timeTop, skin.TimeTop);
+    changed |= Assign(m_timeLeft, skin.TimeLeft);
     for (SkinIndex j = 1; j <= kSkinCount; ++j) {
-        Assign(m_skinVisible[static_cast<std::size_t>(j - 1)], j == k, SkinVisibleField(j));
+        changed |= Assign(m_skinVisible[static_cast<std::size_t>(j - 1)], j == k);
     }
+    Report(changed);
 }
 
 SkinIndex TClockFace::VisibleSkin() const {
@@ -36,16 +41,16 @@ SkinIndex TClockFace::VisibleSkin() const {
 }
 
 void TClockFace::SetTimeText(std::string_view text) {
-    Assign(m_timeText, text, FaceField::TimeText);
+    Report(Assign(m_timeText, text));
 }
 void TClockFace::SetHintVisible(bool visible) {
-    Assign(m_hintVisible, visible, FaceField::HintVisible);
+    Report(Assign(m_hintVisible, visible));
 }
 void TClockFace::SetHintShowOn(bool on) {
-    Assign(m_hintShowOn, on, FaceField::HintShowOn);
+    Report(Assign(m_hintShowOn, on));
 }
 void TClockFace::SetHintArmOn(bool on) {
-    Assign(m_hintArmOn, on, FaceField::HintArmOn);
+    Report(Assign(m_hintArmOn, on));
 }
 
 }  // namespace teklo

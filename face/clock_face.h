@@ -9,48 +9,32 @@
 
 namespace teklo {
 
-// The fields of the face, each reported on its own when it changes.
-// SkinVisible of skin k is FaceField(k - 1).
-enum class FaceField {
-    SkinVisible1 = 0,
-    SkinVisible10 = 9,
-    TimeText,
-    TimeColor,
-    TimeSize,
-    TimeLeft,
-    TimeTop,
-    HintVisible,
-    HintShowOn,
-    HintArmOn,
-};
-constexpr int kFaceFieldCount = static_cast<int>(FaceField::HintArmOn) + 1;
-
-constexpr FaceField SkinVisibleField(SkinIndex k) {
-    return static_cast<FaceField>(k - 1);
-}
-
-// Told of every real change, right after the field took its new value. A
-// redraw only marks what changed; switches of timers follow at once.
+// Told once after every operation of the face that changes anything, when
+// every field the operation changes holds its new value; an operation that
+// changes nothing tells nothing. The observer reads what it shows from the
+// face itself, so it never sees half of a change.
 class FaceObserver {
   public:
     virtual ~FaceObserver() = default;
-    virtual void FaceChanged(FaceField field) = 0;
+    virtual void FaceChanged() = 0;
 };
 
 inline constexpr std::string_view kDesignTimeCaption = "Ломбіс";
 
-// Everything the main window shows that changes while the program runs. A
-// setter given the value the field holds does nothing and reports nothing.
+// Everything the main window shows that changes while the program runs.
+// Each operation below that changes a field tells the observer once, after
+// it has changed all of them; one given the values the face holds already
+// does nothing and tells nothing.
 class TClockFace {
   public:
     explicit TClockFace(FaceObserver* observer = nullptr) : m_observer(observer) {}
 
     void SetObserver(FaceObserver* observer) { m_observer = observer; }
 
-    // Switches to row k of the skin table: stops the hint's show and arming
-    // switches, takes the row's colour, size, top and left, then makes
-    // picture k the only visible one. The time text and the hint's
-    // visibility stay as they are.
+    // Switches to row k of the skin table: the hint's show and arming
+    // switches off, the row's colour, size, top and left, and picture k the
+    // only visible one. The time text and the hint's visibility stay as
+    // they are.
     void ApplySkin(SkinIndex k);
 
     bool SkinVisible(SkinIndex k) const {
@@ -63,6 +47,7 @@ class TClockFace {
     int TimeLeft() const { return m_timeLeft; }  // client pixels
     int TimeTop() const { return m_timeTop; }    // client pixels
     bool HintVisible() const { return m_hintVisible; }
+    // The switches of the hint's show and arming timers (hint_blink.h).
     bool HintShowOn() const { return m_hintShowOn; }
     bool HintArmOn() const { return m_hintArmOn; }
 
@@ -72,8 +57,11 @@ class TClockFace {
     void SetHintArmOn(bool on);
 
   private:
+    // Gives `field` the value; whether that changed it.
     template <typename T, typename U>
-    void Assign(T& field, const U& value, FaceField which);
+    static bool Assign(T& field, const U& value);
+    // Tells the observer, once an operation is done, when it changed anything.
+    void Report(bool changed) const;
 
     FaceObserver* m_observer;
     std::array<bool, kSkinCount> m_skinVisible{true,  false, false, false, false,

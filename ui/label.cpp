@@ -123,6 +123,10 @@ void TLabel::SetFont(const TFont& font) {
 }
 
 void TLabel::SetFontColor(TColor color) {
+    // Without copying the font when the colour is the same.
+    if (m_font.Color == color) {
+        return;
+    }
     TFont font = m_font;
     font.Color = color;
     SetFont(font);

@@ -20,6 +20,13 @@ namespace teklo::ui {
 // by the moment plus the coalescing window. Each timer then keeps its phase;
 // ticks missed in a long gap between two firings are not delivered one by
 // one. A firing allocates nothing.
+//
+// A timer started while a tick is delivered counts from the moment that
+// tick was due rather than from the moment of the start, as long as the
+// tick came kKeepPhaseMs late at most: what a tick starts keeps the phase
+// of the timer that ticked and shares its wakeups, however busy the machine
+// was. A tick later than that (a process that was stopped) counts from the
+// moment of the start, as every start outside a tick does.
 class TimerQueue {
   public:
     using Handle = TimerScheduler::Handle;
@@ -29,12 +36,10 @@ class TimerQueue {
 
     explicit TimerQueue(std::uint64_t coalesceMs) : m_coalesceMs(coalesceMs) {}
 
-    // Starts a timer due first at `nowMs + intervalMs`. Handles grow with
-    // every start and are never reused; an interval of 0 is refused with
-    // kNoTimer. A timer started by a tick that came a little late
-    // (kKeepPhaseMs at most) counts from the moment that tick was due, so
-    // it keeps the phase of the timers it was started with and shares
-    // their wakeups however busy the machine was.
+    // Starts a timer due first at `nowMs + intervalMs`, or, started during a
+    // tick at most kKeepPhaseMs late, at the tick's due moment plus
+    // `intervalMs`. Handles grow with every start and are never reused; an
+    // interval of 0 is refused with kNoTimer.
     Handle Start(std::uint32_t intervalMs, TimerClient& client, std::uint64_t nowMs);
     static constexpr std::uint64_t kKeepPhaseMs = 100;  // milliseconds
     // Stops a timer; an unknown handle is ignored.

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,83 @@ TEST_F(Form1Test, ATimeTextTooWideForItsSkinIsDrawnSmallerDownToTwoThirds) {
     EXPECT_GE(form->Label1()->Font().Height, 18);
     EXPECT_EQ(form->Label1()->Left(), 9);
     EXPECT_LE(form->Label1()->BoundsRect().Right, 131);
+}
+
+// Once a skin is picked the hint rests hidden: a clock tick that finds the
+// text it shows already, with the hide tick beside it, changes nothing on
+// the window, so it marks and measures nothing.
+TEST_F(Form1Test, ATickWithTheSameTextMarksNothingOnceTheHintRests) {
+    form->Face().ApplySkin(3);
+    scheduler.AdvanceTo(1000);  // the time shows, the hint hides for good
+    ASSERT_EQ(form->Label1()->Caption(), "09:05:03");
+    ASSERT_FALSE(form->Label2()->Visible());
+    form->TakeInvalidRect();
+    const int advances = metrics.advanceCalls;
+    const int extents = metrics.extentsCalls;
+    for (const std::uint64_t at : {2000u, 3000u}) {
+        scheduler.AdvanceTo(at);
+        EXPECT_EQ(Marks(), std::vector<TRect>{}) << "at " << at << " ms";
+    }
+    EXPECT_EQ(metrics.advanceCalls, advances);
+    EXPECT_EQ(metrics.extentsCalls, extents);
+}
+
+// FakeMetrics, with the character heights at which whole runs of text are
+// measured, in order.
+class HeightLog final : public ui::TextMetrics {
+  public:
+    int Advance(const ui::TFont& font, std::string_view run) const override {
+        heights.push_back(font.Height);
+        return m_fake.Advance(font, run);
+    }
+    int LineHeight(const ui::TFont& font) const override { return m_fake.LineHeight(font); }
+    int AverageCharWidth(const ui::TFont& font) const override {
+        return m_fake.AverageCharWidth(font);
+    }
+    ui::CharacterExtents Extents(const ui::TFont& font, char32_t c) const override {
+        return m_fake.Extents(font, c);
+    }
+
+    mutable std::vector<int> heights;
+
+  private:
+    ui::testing::FakeMetrics m_fake;
+};
+
+// A text too wide for its skin is fitted by one search down from the
+// skin's height. A skin pick that changes the text's size, left and top
+// fits it once, measuring each height once at most; the hint's ticks fit
+// nothing.
+TEST(Form1Fitting, ASkinPickFitsTheTextOnceAndTheHintsTicksNotAtAll) {
+    ui::TApplication application;
+    ui::VirtualScheduler scheduler(&application);
+    HeightLog metrics;
+    StandardSystemColors colors;
+    SteppingClock clock;
+    clock.time = {13, 0, 0};
+    const TTimeFormatSettings settings{"hh:mm:ss AMPM", ":", "AM", "PM"};
+    ui::testing::HeldPresenter menus;
+    TForm1 form(
+        application, menus, metrics, colors, scheduler, clock, [&] { return settings; },
+        art::DecodeSettings{}, 96, 13);
+    scheduler.AdvanceTo(1000);  // "01:00:00 PM" at skin 1, the hint hidden
+    ASSERT_LT(form.Label1()->Font().Height, 24) << "the text is drawn smaller";
+
+    metrics.heights.clear();
+    scheduler.AdvanceTo(1500);  // the show tick
+    EXPECT_TRUE(form.Label2()->Visible());
+    EXPECT_EQ(metrics.heights, std::vector<int>{}) << "the show tick measured text";
+
+    form.Face().ApplySkin(4);  // 27 pixels at left 9, top 44
+    ASSERT_FALSE(metrics.heights.empty());
+    EXPECT_EQ(metrics.heights.front(), 27) << "the search starts at the skin's height";
+    EXPECT_TRUE(std::is_sorted(metrics.heights.begin(), metrics.heights.end(), std::greater<>()) &&
+                std::adjacent_find(metrics.heights.begin(), metrics.heights.end()) ==
+                    metrics.heights.end())
+        << "one search, each height once: " << ::testing::PrintToString(metrics.heights);
+    EXPECT_EQ(metrics.heights.back(), form.Label1()->Font().Height) << "it ends where it fits";
+    EXPECT_EQ(form.Label1()->Left(), 9);
+    EXPECT_LE(form.Label1()->BoundsRect().Right, 131);
 }
 
 TEST_F(Form1Test, TheClosePictureEndsTheProgramOnlyOnAClickInsideIt) {

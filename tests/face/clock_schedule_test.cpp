@@ -1,5 +1,6 @@
 // The four timers wired to the face as the main window wires them, run in
-// virtual time: the clock tick, the hint's hide, show and arming timers.
+// virtual time: the clock tick, and the hint's hide, show and arming timers
+// as the blink's table has them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "face/clock_face.h"
 #include "face/clock_ticks.h"
+#include "face/hint_blink.h"
 #include "ui/exceptions.h"
 #include "ui/timer.h"
 #include "ui/virtual_scheduler.h"
@@ -46,26 +48,32 @@ struct Tick {
 };
 
 // The face, its four timers built in layout order (each timer's switch and
-// interval first, then its handler), and the binding of the two hint
-// switches to the timers that they switch.
+// interval first, then its handler), and the binding of the face's switches
+// to the timers that they switch.
 class FaceTimers : public FaceObserver {
   public:
     explicit FaceTimers(bool refuseStarts = false) {
         scheduler.SetRefuseStarts(refuseStarts);
         Timer1.SetOnTimer(Handler([this] { ShowTime(face, clock, settings); }));
-        Timer2.SetOnTimer(Handler([this] { HideHintTick(face); }));
-        Timer3.SetEnabled(false);
-        Timer3.SetOnTimer(Handler([this] { ShowHintTick(face); }));
-        Timer4.SetInterval(500);
-        Timer4.SetOnTimer(Handler([this] { ArmHintTick(face); }));
+        for (const BlinkTimer& row : kHintBlink) {
+            TTimer& timer = Timer(row.timer);
+            timer.SetEnabled(row.runsAtStart);
+            timer.SetInterval(row.interval);
+            timer.SetOnTimer(Handler([this, &row] { row.tick(face); }));
+        }
     }
 
-    void FaceChanged(FaceField field) override {
-        if (field == FaceField::HintShowOn) {
-            Timer3.SetEnabled(face.HintShowOn());
-        } else if (field == FaceField::HintArmOn) {
-            Timer4.SetEnabled(face.HintArmOn());
+    void FaceChanged() override {
+        for (const BlinkTimer& row : kHintBlink) {
+            if (row.switchedBy != nullptr) {
+                Timer(row.timer).SetEnabled((face.*row.switchedBy)());
+            }
         }
+    }
+
+    TTimer& Timer(int n) {
+        TTimer* timers[] = {&Timer1, &Timer2, &Timer3, &Timer4};
+        return *timers[n - 1];
     }
 
     // The hint's visibility at each `stepMs` from now up to `untilMs`.
@@ -112,6 +120,17 @@ std::vector<bool> Expected(std::uint64_t from, std::uint64_t until,
         out.push_back(visible(t));
     }
     return out;
+}
+
+// A fresh face holds each switch as its timer runs at the start, so the
+// window's first binding changes no timer.
+TEST(BlinkSchedule, EachSwitchStartsAsItsTimerRuns) {
+    const TClockFace face;
+    for (const BlinkTimer& row : kHintBlink) {
+        if (row.switchedBy != nullptr) {
+            EXPECT_EQ((face.*row.switchedBy)(), row.runsAtStart) << "Timer" << row.timer;
+        }
+    }
 }
 
 TEST(BlinkSchedule, TicksOfTheFirstTwoSeconds) {

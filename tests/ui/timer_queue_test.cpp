@@ -164,10 +164,9 @@ TEST(TimerQueue, ATickStopsAndStartsTimers) {
     EXPECT_EQ(rig.log, (Log{a, c, started}));
 }
 
-// The blinking hint's schedule on a busy machine: a 500 ms timer's tick,
-// delivered late, starts a 1000 ms timer, which must still share the 500 ms
-// timer's wakeups; a tick far too late (a stopped process) starts it from
-// the moment it is delivered.
+// A 500 ms timer's tick, delivered late on a busy machine, starts a 1000 ms
+// timer, which must still share the 500 ms timer's wakeups; a tick far too
+// late (a stopped process) starts it from the moment it is delivered.
 TEST(TimerQueue, ATimerStartedByALateTickKeepsTheTicksPhase) {
     struct Case {
         std::uint64_t firedAt;  // milliseconds; the tick was due at 500
