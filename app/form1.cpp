@@ -181,7 +181,7 @@ void TForm1::BuildPopupMenu(ui::MenuPresenter& menus) {
 
 void TForm1::Bind() {
     for (SkinIndex k = 1; k <= kSkinCount; ++k) {
-        Image(k)->SetVisible(m_face.SkinVisible(k));
+        m_images[static_cast<std::size_t>(k - 1)]->SetVisible(m_face.SkinVisible(k));
     }
     // The text is fitted again only when it or its box changed, so a tick
     // of the hint measures nothing.

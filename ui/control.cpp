@@ -18,10 +18,7 @@ void TControl::SetBoundsRect(const TRect& rect) {
     Invalidate();
 }
 
-void TControl::SetVisible(bool visible) {
-    if (m_visible == visible) {
-        return;
-    }
+void TControl::ChangeVisibility(bool visible) {
     m_visible = visible;
     m_parent.InvalidateRect(ShownArea());
 }

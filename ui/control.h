@@ -36,7 +36,14 @@ class TControl : public TComponent {
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
     bool Visible() const { return m_visible; }
-    void SetVisible(bool visible);
+    // The same visibility again changes nothing; the check is inline, as
+    // the form sets every control's visibility at each change of what it
+    // shows.
+    void SetVisible(bool visible) {
+        if (m_visible != visible) {
+            ChangeVisibility(visible);
+        }
+    }
     // A disabled control takes no mouse input; it looks the same.
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
@@ -81,6 +88,8 @@ class TControl : public TComponent {
     }
 
   private:
+    void ChangeVisibility(bool visible);
+
     TForm& m_parent;
     TRect m_bounds;
     bool m_visible = true;
