@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "art/jpeg_library.h"
+#include "art/jpeg_api.h"
 
 #include <jerror.h>
 
@@ -187,12 +187,13 @@ DecodeSettings SettingsForDisplay(int depth, PixelFormat trueColorFormat) {
     return {depth <= 8, trueColorFormat};
 }
 
-std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_t> stream) {
-    const auto library = LoadJpegLibrary();
-    if (const auto* error = std::get_if<std::string>(&library)) {
+std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_t> stream,
+                                                     JpegLibrary& library) {
+    const auto api = library.Functions();
+    if (const auto* error = std::get_if<std::string>(&api)) {
         return *error;
     }
-    Decompressor d(*std::get<const JpegApi*>(library));
+    Decompressor d(*std::get<const JpegApi*>(api));
     if (!OpenStream(&d, stream.data(), stream.size())) {
         return d.Error();
     }
@@ -202,12 +203,12 @@ std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_
 
 JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSettings& settings) {
     JpegDecodeResult result;
-    const auto library = LoadJpegLibrary();
-    if (const auto* error = std::get_if<std::string>(&library)) {
+    const auto api = settings.library->Functions();
+    if (const auto* error = std::get_if<std::string>(&api)) {
         result.error = *error;
         return result;
     }
-    Decompressor d(*std::get<const JpegApi*>(library));
+    Decompressor d(*std::get<const JpegApi*>(api));
     if (!OpenStream(&d, stream.data(), stream.size())) {
         result.error = d.Error();
         return result;

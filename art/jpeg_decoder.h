@@ -1,19 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 
+#include "art/jpeg_library.h"
 #include "art/pixel_image.h"
 
 namespace teklo::art {
 
-// What the display asks of decoded pictures; chosen once at start.
+// What the display asks of decoded pictures, chosen once at start, and the
+// decoder they share.
 struct DecodeSettings {
     bool paletteDisplay = false;                      // 8 bits per pixel or fewer
     PixelFormat trueColorFormat = PixelFormat::Bgrx;  // used when not a palette display
+    // Never null. Copies of the settings (each picture keeps one) share it;
+    // settings made anew, as each display makes its own, have their own.
+    std::shared_ptr<JpegLibrary> library = std::make_shared<JpegLibrary>();
 };
 
 // `depth` is the display's bits per pixel times its colour planes.
@@ -25,9 +31,12 @@ struct JpegHeader {
     int components = 0;  // 1 for grey, 3 for YCbCr
 };
 
-// Reads a stream as far as its frame header, an image required. Fails with
-// "JPEG error #N", N being libjpeg's message code.
-std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_t> stream);
+// Reads a stream as far as its frame header, an image required, with
+// `library`, which it loads when it is not loaded and leaves loaded. Fails
+// with "JPEG error #N", N being libjpeg's message code, or with the reason
+// the library cannot be loaded.
+std::variant<JpegHeader, std::string> ReadJpegHeader(std::span<const std::uint8_t> stream,
+                                                     JpegLibrary& library);
 
 struct JpegDecodeResult {
     // On success the whole picture. After a failure the rows libjpeg
@@ -43,6 +52,7 @@ struct JpegDecodeResult {
 // image with 256 greys on every display; a colour stream gives
 // `settings.trueColorFormat`, or on a palette display an Indexed8 image of
 // at most 236 colours quantised in two passes with Floyd-Steinberg dithering.
+// The settings' library is loaded when it is not, and left loaded.
 JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSettings& settings);
 
 // The largest picture, in pixels, that DecodeJpeg makes an image for; a

@@ -1,38 +1,40 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <variant>
 
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
 namespace teklo::art {
 
-// The libjpeg functions the decoder calls, looked up in the library loaded
-// at run time.
-struct JpegApi {
-    jpeg_error_mgr* (*StdError)(jpeg_error_mgr* manager);
-    void (*CreateDecompress)(j_decompress_ptr info, int version, std::size_t structSize);
-    void (*DestroyDecompress)(j_decompress_ptr info);
-    void (*MemSrc)(j_decompress_ptr info, const unsigned char* data, unsigned long size);
-    int (*ReadHeader)(j_decompress_ptr info, boolean requireImage);
-    boolean (*StartDecompress)(j_decompress_ptr info);
-    JDIMENSION (*ReadScanlines)(j_decompress_ptr info, JSAMPARRAY rows, JDIMENSION count);
-    boolean (*FinishDecompress)(j_decompress_ptr info);
+struct JpegApi;
+
+// libjpeg for the pictures that share it, loaded when its functions are
+// first asked for and unloaded when it is let go or when the object goes.
+// The pictures of one display share one (see DecodeSettings): reading their
+// headers loads it once, and a decode lets it go, so a clock whose pictures
+// all wait on the X server does not keep the decoder mapped, and a decode
+// that is needed again loads it again.
+class JpegLibrary {
+  public:
+    JpegLibrary();
+    ~JpegLibrary();
+    JpegLibrary(const JpegLibrary&) = delete;
+    JpegLibrary& operator=(const JpegLibrary&) = delete;
+
+    // The functions, the library loaded first when it is not; or why they
+    // cannot be had. They stay valid until the library is let go.
+    std::variant<const JpegApi*, std::string> Functions();
+
+    // Lets the library go; every decoder made from its functions must be
+    // gone. Nothing happens when it is not loaded.
+    void Release();
+
+    bool Loaded() const { return m_mapped != nullptr; }
+
+  private:
+    // The library as the dynamic loader has mapped it, with its functions.
+    class Mapped;
+    std::unique_ptr<Mapped> m_mapped;  // null while not loaded
 };
-
-// libjpeg is loaded when a picture is first read and let go once a
-// picture has been decoded: a clock whose pictures all wait on the X
-// server does not keep the decoder mapped, and a decode that is needed
-// again loads it again. Gives the functions, or why they cannot be had.
-std::variant<const JpegApi*, std::string> LoadJpegLibrary();
-
-// Lets the library go; every decoder made from its functions must be
-// gone. Nothing happens when it is not loaded.
-void ReleaseJpegLibrary();
-
-bool JpegLibraryLoaded();
 
 }  // namespace teklo::art

@@ -20,8 +20,10 @@ class JpegPicture {
     // Reads the header of `stream` only. The picture keeps a view of the
     // stream, not a copy: the bytes must stay alive and unchanged for as
     // long as the picture lives (the carried streams are part of the
-    // program and live as long as it runs). Fails with "JPEG error #N" when
-    // the header cannot be read or holds no image.
+    // program and live as long as it runs). The header is read with the
+    // settings' library, which the picture then shares and leaves loaded.
+    // Fails with "JPEG error #N" when the header cannot be read or holds no
+    // image.
     static std::variant<JpegPicture, std::string> Load(std::span<const std::uint8_t> stream,
                                                        const DecodeSettings& settings);
 
@@ -32,7 +34,8 @@ class JpegPicture {
     // anew. A stream that fails to decode gives the rows decoded before the
     // failure with white below them (see DecodeJpeg), the same at every
     // call; its error comes only with the first call, so it is reported
-    // once however often the picture is decoded.
+    // once however often the picture is decoded. The shared library is let
+    // go after the decode.
     JpegDecodeResult Decode();
 
     int DecodeCount() const { return m_decodeCount; }  // decodes run so far
@@ -43,7 +46,7 @@ class JpegPicture {
     std::span<const std::uint8_t> m_stream;  // not owned: see Load
     int m_width = 0;                         // pixels
     int m_height = 0;                        // pixels
-    DecodeSettings m_settings;
+    DecodeSettings m_settings;               // with the library it shares
     int m_decodeCount = 0;
     bool m_errorReported = false;
 };

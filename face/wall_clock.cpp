@@ -4,12 +4,50 @@
 #include <time.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 namespace teklo {
+namespace {
+
+// Where the zone the C library holds was loaded from, by whichever clock of
+// the process loaded one last: the library keeps one zone for the whole
+// process. A clock whose zone comes from elsewhere loads its own again
+// before it reads the time; clocks that share the zone's source (TZ, or the
+// same zone file) do not, and each of them sees a change of that source by
+// itself.
+class ProcessZone {
+  public:
+    static ProcessZone& Get() {
+        static ProcessZone zone;
+        return zone;
+    }
+
+    // `zoneFile` is the file read while TZ is unset; null when TZ is set.
+    bool LoadedFrom(const std::string* zoneFile) {
+        const std::lock_guard lock(m_mutex);
+        return m_loaded && (zoneFile == nullptr ? m_fromTz : !m_fromTz && m_zoneFile == *zoneFile);
+    }
+    void NoteLoad(const std::string* zoneFile) {
+        const std::lock_guard lock(m_mutex);
+        m_loaded = true;
+        m_fromTz = zoneFile == nullptr;
+        m_zoneFile = zoneFile != nullptr ? *zoneFile : std::string();
+    }
+
+  private:
+    std::mutex m_mutex;
+    bool m_loaded = false;
+    bool m_fromTz = false;
+    std::string m_zoneFile;
+};
+
+}  // namespace
 
 void LocalWallClock::RefreshTimeZone() const {
     const char* tz = std::getenv("TZ");
-    bool changed = !m_zoneRead || (tz != nullptr) != m_hadTz || (tz != nullptr && m_tz != tz);
+    bool changed = !m_zoneRead || (tz != nullptr) != m_hadTz || (tz != nullptr && m_tz != tz) ||
+                   !ProcessZone::Get().LoadedFrom(tz != nullptr ? nullptr : &m_zoneFile);
     if (tz == nullptr) {
         // Without TZ the zone is the zone file's, which an administrator
         // changes by replacing it or the link that names it.
@@ -33,6 +71,7 @@ void LocalWallClock::RefreshTimeZone() const {
 }
 
 void LocalWallClock::LoadZone(bool fromZoneFile) const {
+    ProcessZone::Get().NoteLoad(fromZoneFile ? &m_zoneFile : nullptr);
     if (!fromZoneFile) {
         tzset();
         return;

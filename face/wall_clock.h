@@ -27,8 +27,10 @@ inline constexpr const char* kSystemZoneFile = "/etc/localtime";
 
 // The local wall-clock time. The time zone is looked at anew at every
 // reading, so a change of TZ or of the zone file shows at the next tick.
-// tzset runs only when one of them changed: glibc's tzset copies the zone
-// name on the heap at every call, which a tick must not do.
+// tzset runs only when one of them changed, or when another clock has since
+// loaded a zone from elsewhere (the C library keeps one zone for the
+// process, and a clock may have a zone file of its own): glibc's tzset
+// copies the zone name on the heap at every call, which a tick must not do.
 class LocalWallClock final : public WallClock {
   public:
     // `zoneFile` is the zone used while TZ is unset; tests hand in a file of

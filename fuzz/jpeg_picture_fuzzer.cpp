@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!trueColor.paletteDisplay && palette.paletteDisplay,
             "depth 24 is true colour, depth 8 a palette");
 
-    const auto header = teklo::art::ReadJpegHeader(stream);
+    const auto header = teklo::art::ReadJpegHeader(stream, *trueColor.library);
     auto onTrueColor = teklo::art::JpegPicture::Load(stream, trueColor);
     auto onPalette = teklo::art::JpegPicture::Load(stream, palette);
     if (const auto* error = std::get_if<std::string>(&header)) {

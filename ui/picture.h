@@ -48,6 +48,10 @@ class TPicture {
     std::uint64_t Serial() const { return m_serial; }
 
   private:
+    // One count for the whole process, on purpose: serials must differ
+    // between the pictures of every window and display. It only grows, and
+    // no one reads it but to tell two pictures apart, so a second window or
+    // a test only ever sees other numbers.
     static std::uint64_t NextSerial() {
         static std::atomic<std::uint64_t> last{0};
         return ++last;

@@ -28,9 +28,10 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 
 void BM_ReadJpegHeader(benchmark::State& state) {
     const auto stream = Picture(static_cast<int>(state.range(0)));
+    JpegLibrary library;
     const auto before = bench::AllocationCount();
     for (auto _ : state) {
-        auto header = ReadJpegHeader(stream);
+        auto header = ReadJpegHeader(stream, library);
         benchmark::DoNotOptimize(header);
     }
     ReportAllocations(state, before);
@@ -39,9 +40,10 @@ void BM_ReadJpegHeader(benchmark::State& state) {
 
 void Decode(benchmark::State& state, bool paletteDisplay) {
     const auto stream = Picture(static_cast<int>(state.range(0)));
+    const DecodeSettings settings{.paletteDisplay = paletteDisplay};
     const auto before = bench::AllocationCount();
     for (auto _ : state) {
-        auto result = DecodeJpeg(stream, {.paletteDisplay = paletteDisplay});
+        auto result = DecodeJpeg(stream, settings);
         if (result.error) {
             state.SkipWithError(result.error->c_str());
             break;

@@ -48,8 +48,9 @@ TEST(JpegDecoderTest, HeaderGivesSizeAndComponents) {
         {"one pixel", {.width = 1, .height = 1}, 3},
         {"progressive", {.width = 40, .height = 9, .progressive = true}, 3},
     };
+    JpegLibrary library;
     for (const Case& c : cases) {
-        const auto header = ReadJpegHeader(EncodeJpeg(c.options, Busy));
+        const auto header = ReadJpegHeader(EncodeJpeg(c.options, Busy), library);
         ASSERT_TRUE(std::holds_alternative<JpegHeader>(header)) << c.name;
         EXPECT_EQ(std::get<JpegHeader>(header).width, c.options.width) << c.name;
         EXPECT_EQ(std::get<JpegHeader>(header).height, c.options.height) << c.name;
@@ -215,7 +216,8 @@ TEST(JpegDecoderTest, PaletteDisplayQuantisesTo236DitheredColours) {
 
 TEST(JpegDecoderTest, StreamsWithoutAnRgbConversionFailAndShowWhite) {
     const auto stream = EncodeJpeg({.width = 8, .height = 8, .cmyk = true}, Busy);
-    ASSERT_EQ(std::get<JpegHeader>(ReadJpegHeader(stream)).components, 4);
+    JpegLibrary library;
+    ASSERT_EQ(std::get<JpegHeader>(ReadJpegHeader(stream, library)).components, 4);
     for (const bool paletteDisplay : {false, true}) {
         const auto decoded = DecodeJpeg(stream, {.paletteDisplay = paletteDisplay});
         EXPECT_EQ(decoded.error, "JPEG error #" + std::to_string(JERR_CONVERSION_NOTIMPL));

@@ -57,7 +57,8 @@ TEST(JpegPictureTest, LoadTakesTheSizeFromTheHeaderAndDecodesNothing) {
 // the same image, handed over to the caller.
 TEST(JpegPictureTest, EveryDecodeReadsTheStreamAgainAndGivesTheSameImage) {
     const Bytes stream = testing::EncodeJpeg({.width = 24, .height = 16}, Checks);
-    JpegPicture picture = Loaded(stream);
+    const DecodeSettings settings;
+    JpegPicture picture = Loaded(stream, settings);
     const JpegDecodeResult first = picture.Decode();
     EXPECT_FALSE(first.error);
     EXPECT_EQ(first.image.width, 24);
@@ -69,24 +70,45 @@ TEST(JpegPictureTest, EveryDecodeReadsTheStreamAgainAndGivesTheSameImage) {
         const JpegDecodeResult again = picture.Decode();
         EXPECT_FALSE(again.error);
         EXPECT_EQ(again.image.pixels, first.image.pixels);
-        EXPECT_FALSE(JpegLibraryLoaded()) << "the decoder is let go after each decode";
+        EXPECT_FALSE(settings.library->Loaded()) << "the decoder is let go after each decode";
     }
     EXPECT_EQ(picture.DecodeCount(), 4);
 }
 
 // Reading headers loads the decoder once and keeps it for the pictures
-// read after; the first decode lets it go.
+// read after with the same settings; the first decode lets it go.
 TEST(JpegPictureTest, HeadersShareOneLoadOfTheDecoderUntilADecode) {
     const Bytes stream = testing::EncodeJpeg({.width = 8, .height = 8}, Checks);
-    ReleaseJpegLibrary();
-    JpegPicture first = Loaded(stream);
-    ASSERT_TRUE(JpegLibraryLoaded());
-    const auto loaded = LoadJpegLibrary();
-    JpegPicture second = Loaded(stream);
-    EXPECT_EQ(std::get<const JpegApi*>(LoadJpegLibrary()), std::get<const JpegApi*>(loaded));
+    const DecodeSettings settings;
+    JpegLibrary& library = *settings.library;
+    ASSERT_FALSE(library.Loaded()) << "nothing loads it before a picture is read";
+    JpegPicture first = Loaded(stream, settings);
+    ASSERT_TRUE(library.Loaded());
+    const auto loaded = library.Functions();
+    JpegPicture second = Loaded(stream, settings);
+    EXPECT_EQ(std::get<const JpegApi*>(library.Functions()), std::get<const JpegApi*>(loaded));
     EXPECT_FALSE(second.Decode().error);
-    EXPECT_FALSE(JpegLibraryLoaded());
+    EXPECT_FALSE(library.Loaded());
     EXPECT_FALSE(first.Decode().error) << "a later decode loads it again";
+}
+
+// The pictures of two displays have a decoder each: a decode of one
+// display's picture lets go of that display's library only, and the other
+// keeps the one its headers loaded.
+TEST(JpegPictureTest, PicturesOfTwoDisplaysDoNotShareTheirDecoder) {
+    const Bytes stream = testing::EncodeJpeg({.width = 8, .height = 8}, Checks);
+    const DecodeSettings firstDisplay;
+    const DecodeSettings secondDisplay;
+    JpegPicture onFirst = Loaded(stream, firstDisplay);
+    JpegPicture onSecond = Loaded(stream, secondDisplay);
+    ASSERT_TRUE(secondDisplay.library->Loaded());
+    const auto kept = secondDisplay.library->Functions();
+    EXPECT_FALSE(onFirst.Decode().error);
+    EXPECT_FALSE(firstDisplay.library->Loaded());
+    ASSERT_TRUE(secondDisplay.library->Loaded()) << "another display's decode let it go";
+    EXPECT_EQ(std::get<const JpegApi*>(secondDisplay.library->Functions()),
+              std::get<const JpegApi*>(kept));
+    EXPECT_FALSE(onSecond.Decode().error);
 }
 
 TEST(JpegPictureTest, OnlyPicturesAskedForAreDecoded) {

@@ -131,6 +131,34 @@ TEST(LocalWallClock, AReplacedZoneFileShowsAtTheNextReading) {
     std::filesystem::remove_all(folder);
 }
 
+// Two clocks with zone files of their own, read in turn: each reads the
+// time in its own zone, though the C library keeps the zone of whichever
+// loaded one last.
+TEST(LocalWallClock, TwoClocksWithZoneFilesOfTheirOwnEachReadInTheirOwnZone) {
+    const std::filesystem::path utc = "/usr/share/zoneinfo/Etc/UTC";
+    const std::filesystem::path india = "/usr/share/zoneinfo/Asia/Kolkata";  // UTC+5:30
+    ASSERT_TRUE(std::filesystem::exists(utc) && std::filesystem::exists(india));
+    const EnvGuard noTz("TZ", nullptr);
+    const LocalWallClock inUtc(utc.string());
+    const LocalWallClock inIndia(india.string());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const time_t start = time(nullptr);
+        const TimeOfDay first = inUtc.Now();
+        const TimeOfDay ahead = inIndia.Now();
+        const TimeOfDay again = inUtc.Now();
+        const TimeOfDay aheadAgain = inIndia.Now();
+        if (time(nullptr) != start) {
+            continue;  // the readings fell on both sides of a second
+        }
+        EXPECT_EQ((SecondsOfDay(ahead) - SecondsOfDay(first) + 86400) % 86400, 5 * 3600 + 30 * 60);
+        EXPECT_EQ(SecondsOfDay(again), SecondsOfDay(first))
+            << "the first clock read in the second one's zone";
+        EXPECT_EQ(SecondsOfDay(aheadAgain), SecondsOfDay(ahead));
+        return;
+    }
+    FAIL() << "readings never settled";
+}
+
 // The system's own zone file written over twice within one second, with a
 // reading in between: the second zone shows. The C library alone would keep
 // the first, as the file's inode and whole-second time stay the same. The

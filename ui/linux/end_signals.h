@@ -3,9 +3,11 @@
 namespace teklo::ui::sys {
 
 // SIGTERM, SIGHUP and SIGINT as readable data. It blocks the three signals
-// and receives them through a signal descriptor, so an event loop that
-// watches Fd() ends between two events, as on the window manager's close
-// request. The signals stay blocked after it is gone.
+// in the calling thread and receives them through a signal descriptor, so
+// an event loop that watches Fd() ends between two events, as on the window
+// manager's close request. When the last one of the thread goes, the signals
+// that arrived unread are taken and dropped, and the thread's signal mask is
+// as it was before the first one came.
 class EndSignals {
   public:
     EndSignals();

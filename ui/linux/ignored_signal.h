@@ -5,9 +5,10 @@
 namespace teklo::ui::sys {
 
 // A signal ignored while the object lives; the action the signal had
-// before comes back when it goes. A write to a socket whose other end has
-// gone then fails with EPIPE, which the caller reports, instead of raising
-// SIGPIPE, which would end the program unannounced.
+// before comes back when the last object ignoring it goes, in whatever
+// order they go. A write to a socket whose other end has gone then fails
+// with EPIPE, which the caller reports, instead of raising SIGPIPE, which
+// would end the program unannounced.
 class IgnoredSignal {
   public:
     explicit IgnoredSignal(int signal);
@@ -17,7 +18,6 @@ class IgnoredSignal {
 
   private:
     int m_signal;
-    struct sigaction m_before {};
 };
 
 }  // namespace teklo::ui::sys

@@ -1,10 +1,8 @@
 #include "ui/x11/x_display.h"
 
 #include <X11/extensions/Xrandr.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -34,36 +32,14 @@ ChannelShift ShiftOf(unsigned long mask) {
     return s;
 }
 
-namespace {
-
-// Protocol errors come from requests on windows that went away (a window
-// manager ending, a tooltip hidden twice); none of them is worth ending
-// the program for.
-int IgnoreProtocolError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// Xlib cannot go on once the connection is gone; the program ends with a
-// clear word instead of Xlib's own message. It ends at once: every part of
-// the program is tied to the connection, and none can be taken down in
-// order without it.
-int LostConnection(Display*) {
-    std::fputs("teklo: the connection to the X server was lost\n", stderr);
-    std::fflush(nullptr);
-    _exit(1);
-}
-
-}  // namespace
-
 XDisplay::XDisplay() {
-    XSetErrorHandler(IgnoreProtocolError);
-    XSetIOErrorHandler(LostConnection);
     m_display.reset(XOpenDisplay(nullptr));
     if (!m_display) {
         const char* name = std::getenv("DISPLAY");
         throw Exception(std::string("Cannot open the X display \"") +
                         (name != nullptr ? name : "") + "\"");
     }
+    m_errorHandlers.Watch(Get());
     m_screen = DefaultScreen(Get());
     XVisualInfo wanted{};
     wanted.visualid = XVisualIDFromVisual(DefaultVisual(Get(), m_screen));

@@ -14,6 +14,7 @@
 #include "face/color.h"
 #include "ui/geometry.h"
 #include "ui/linux/ignored_signal.h"
+#include "ui/x11/x_error_handlers.h"
 #include "ui/x11/x_handles.h"
 
 namespace teklo::ui::x11 {
@@ -72,8 +73,10 @@ class XDisplay {
     // Destroyed after the connection, which keeps pointers into them to the
     // end. A write to a server that has gone fails while the connection
     // lives, so that Xlib reports the loss (and the program ends with its
-    // message) instead of the program dying of SIGPIPE.
+    // message) instead of the program dying of SIGPIPE. The error handlers
+    // are in place before the connection opens and until it has closed.
     sys::IgnoredSignal m_brokenPipe{SIGPIPE};
+    XErrorHandlers m_errorHandlers;
     mutable std::unique_ptr<Randr> m_randr;
     mutable bool m_randrTried = false;
     XrmDatabaseHandle m_xftResources;

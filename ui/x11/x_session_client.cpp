@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "ui/application.h"
-#include "ui/linux/ignored_signal.h"
+#include "ui/x11/session_errors.h"
 #include "ui/x11/session_library.h"
 #include "ui/x11/x_event_loop.h"
 
@@ -25,27 +24,6 @@ namespace teklo::ui::x11 {
 namespace {
 
 constexpr const char* kProgramName = "teklo";
-
-// Set by the error handlers when an error leaves the connection unusable.
-// The libraries' handlers carry no context; a program has one session
-// connection.
-bool g_connectionBroken = false;
-
-void NoteIceError(IceConn, Bool, int, unsigned long, int, int severity, IcePointer) {
-    if (severity != IceCanContinue) {
-        g_connectionBroken = true;
-    }
-}
-
-void NoteSessionError(SmcConn, Bool, int, unsigned long, int, int severity, SmPointer) {
-    if (severity != IceCanContinue) {
-        g_connectionBroken = true;
-    }
-}
-
-void NoteIoError(IceConn) {
-    g_connectionBroken = true;
-}
 
 std::string ProgramPath() {
     std::array<char, 4096> path{};
@@ -132,35 +110,6 @@ void SetProperties(const SessionFunctions& sm, SmcConn connection,
     sm.SmcSetProperties(connection, static_cast<int>(list.size()), list.data());
 }
 
-// libICE's and libSM's default handlers exit the program on a broken
-// connection; these only mark it broken. A write to a session manager that
-// has gone must fail with EPIPE rather than raise SIGPIPE, which would end
-// the program.
-class QuietErrors {
-  public:
-    explicit QuietErrors(const SessionFunctions& sm)
-        : m_sm(sm),
-          m_iceErrors(sm.IceSetErrorHandler(NoteIceError)),
-          m_ioErrors(sm.IceSetIOErrorHandler(NoteIoError)),
-          m_sessionErrors(sm.SmcSetErrorHandler(NoteSessionError)) {
-        g_connectionBroken = false;
-    }
-    ~QuietErrors() {
-        m_sm.SmcSetErrorHandler(m_sessionErrors);
-        m_sm.IceSetIOErrorHandler(m_ioErrors);
-        m_sm.IceSetErrorHandler(m_iceErrors);
-    }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-  private:
-    const SessionFunctions& m_sm;
-    IceErrorHandler m_iceErrors;
-    IceIOErrorHandler m_ioErrors;
-    SmcErrorHandler m_sessionErrors;
-    sys::IgnoredSignal m_brokenPipe{SIGPIPE};
-};
-
 // The client connection owns its ICE connection: SmcCloseConnection
 // closes both.
 struct ConnectionCloser {
@@ -172,20 +121,21 @@ using ConnectionHandle = std::unique_ptr<std::remove_pointer_t<SmcConn>, Connect
 }  // namespace
 
 // Its members go in the reverse order of their declaration: the connection
-// is closed, then the handlers in force before are put back, and only then
-// are the libraries unloaded, so never under an open connection.
+// is closed, then its errors are no longer watched (the last watch puts the
+// handlers in force before back), and only then are the libraries unloaded,
+// so never under an open connection.
 struct XSessionClient::Session {
     explicit Session(SessionLibrary loaded)
         : library(std::move(loaded)),
           sm(library.Functions()),
-          quietErrors(sm),
+          errors(sm),
           connection(nullptr, ConnectionCloser{sm.SmcCloseConnection}) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     SessionLibrary library;
     const SessionFunctions& sm;
-    QuietErrors quietErrors;
+    SessionErrorWatch errors;
     ConnectionHandle connection;
 };
 
@@ -239,6 +189,8 @@ void XSessionClient::Register(const char* address) {
                      address, error.data());
         return;
     }
+    m_session->errors.Watch(m_session->connection.get(),
+                            sm.SmcGetIceConnection(m_session->connection.get()));
     const std::string path = ProgramPath();
     std::vector<Property> properties{
         {SmProgram, SmARRAY8, {kProgramName}},
@@ -262,7 +214,7 @@ void XSessionClient::ProcessMessages() {
         // connection would touch it.
         static_cast<void>(m_session->connection.release());
     }
-    if (status != IceProcessMessagesSuccess || g_connectionBroken) {
+    if (status != IceProcessMessagesSuccess || m_session->errors.Broken()) {
         Disconnect();
     }
 }
