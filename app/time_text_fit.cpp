@@ -1,0 +1,135 @@
+#include "app/time_text_fit.h"
+
+#include <algorithm>
+
+namespace teklo::app {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The largest height from `high` down to `low` for which `fits` holds;
+// nothing when none does.
+template <typename Fits>
+std::optional<int> Largest(int high, int low, Fits&& fits) {
+    for (int h = high; h >= low; --h) {
+        if (fits(h)) {
+            return h;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TimeTextParts SplitTimeText(std::string_view text) {
+    const auto first = std::find_if(text.begin(), text.end(), IsDigit);
+    if (first == text.end()) {
+        return {text, {}, false};
+    }
+    const auto last = std::find_if(text.rbegin(), text.rend(), IsDigit).base();
+    const std::string_view before = TrimSpaces(std::string_view(text.begin(), first));
+    const std::string_view after = TrimSpaces(std::string_view(last, text.end()));
+    const std::string_view digits(first, last);
+    if (!before.empty() && after.empty()) {
+        return {digits, before, true};
+    }
+    if (before.empty()) {
+        return {digits, after, false};
+    }
+    // Text on both sides reads as no one designator.
+    return {text, {}, false};
+}
+
+FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitMeasures& measures) {
+    const int skin = box.height;
+    const int left = box.topLeft.X;
+    const int room = box.field.Right - left;
+    const int twoThirds = (2 * skin + 2) / 3;
+    const int smallest = std::min(box.smallest, twoThirds);
+    const int skinLine = measures.LineHeight(skin);
+    // A smaller line keeps the skin line's vertical centre.
+    auto centredTop = [&](int height) {
+        return box.topLeft.Y + (skinLine - measures.LineHeight(height)) / 2;
+    };
+    auto endsInside = [&](std::string_view part, int from, int height) {
+        return from + measures.Width(part, height) <= box.field.Right;
+    };
+    auto oneLine = [&](int height, int from) {
+        return FittedTime{{text, height, {from, centredTop(height)}, box.field.Right - from}, {}};
+    };
+
+    // One line from the skin's left edge, down to two thirds of its height.
+    if (const auto height =
+            Largest(skin, twoThirds, [&](int h) { return endsInside(text, left, h); })) {
+        return oneLine(*height, left);
+    }
+
+    const TimeTextParts parts = SplitTimeText(text);
+    if (!parts.designator.empty()) {
+        // The digits' line first, as large as the field allows with room
+        // left below or above for the designator at a legible size.
+        const int fieldHeight = box.field.Height();
+        const int smallestLine = measures.LineHeight(smallest);
+        auto digitsFit = [&](int h) {
+            return endsInside(parts.digits, left, h) &&
+                   measures.LineHeight(h) + smallestLine <= fieldHeight;
+        };
+        const int digits =
+            Largest(skin, twoThirds, digitsFit)
+                .value_or(Largest(twoThirds - 1, smallest, digitsFit).value_or(smallest));
+        const int digitsLine = measures.LineHeight(digits);
+        // The designator as large as the digits at most; at the smallest
+        // legible size and cut at its end where even that is too wide.
+        const int designator = Largest(digits, smallest, [&](int h) {
+                                   return endsInside(parts.designator, left, h) &&
+                                          digitsLine + measures.LineHeight(h) <= fieldHeight;
+                               }).value_or(smallest);
+        const int designatorLine = measures.LineHeight(designator);
+        const int block = digitsLine + designatorLine;
+        const int top = std::clamp(box.topLeft.Y + (skinLine - block) / 2, box.field.Top,
+                                   std::max(box.field.Top, box.field.Bottom - block));
+        const int digitsRoom = std::max(room, measures.Width(parts.digits, digits));
+        const FittedLine designatorLine0{parts.designator, designator, {left, top}, room};
+        const FittedLine digitsLine0{parts.digits, digits, {left, top}, digitsRoom};
+        FittedTime fitted;
+        if (parts.designatorFirst) {
+            fitted.first = designatorLine0;
+            fitted.second = digitsLine0;
+            fitted.second->topLeft.Y = top + designatorLine;
+        } else {
+            fitted.first = digitsLine0;
+            fitted.second = designatorLine0;
+            fitted.second->topLeft.Y = top + digitsLine;
+        }
+        return fitted;
+    }
+
+    // Digits alone, too wide even at two thirds: smaller still, and from
+    // the field's left edge where the skin's is too far right; never cut.
+    if (const auto height =
+            Largest(twoThirds - 1, smallest, [&](int h) { return endsInside(text, left, h); })) {
+        return oneLine(*height, left);
+    }
+    const int fieldLeft = box.field.Left;
+    if (const auto height =
+            Largest(skin, smallest, [&](int h) { return endsInside(text, fieldLeft, h); })) {
+        return oneLine(*height, fieldLeft);
+    }
+    FittedTime fitted = oneLine(smallest, fieldLeft);
+    fitted.first.room = std::max(fitted.first.room, measures.Width(text, smallest));
+    return fitted;
+}
+
+}  // namespace teklo::app
