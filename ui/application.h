@@ -57,8 +57,7 @@ class TApplication final : public ErrorReporter {
     bool Modal() const { return m_modalDepth > 0; }
 
     // The window system's word that the user's regional settings may have
-    // changed; the main form hears of it, and the copies kept of what it
-    // painted are dropped.
+    // changed; the main form hears of it.
     void SettingsChanged();
     // The window system's word that no input waits, before it paints.
     void Idle();

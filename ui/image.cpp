@@ -35,17 +35,13 @@ void TImage::Paint(Canvas& canvas, const TRect& clip) {
     }
 }
 
-bool TImage::WritePaintKey(PaintKey& key, const TRect& clip) const {
-    key.Add(PaintKeyPart::Image);
-    key.Add(clip);
-    key.Add(BoundsRect().TopLeft());
-    key.Add(m_picture != nullptr ? m_picture->Serial() : std::uint64_t{0});
-    return true;
-}
-
 bool TImage::IsOpaque() const {
-    return m_picture != nullptr && !m_picture->IsEmpty() && m_picture->Width() >= Width() &&
-           m_picture->Height() >= Height();
+    if (m_picture == nullptr) {
+        return false;
+    }
+    const int width = m_picture->Width();
+    const int height = m_picture->Height();
+    return width > 0 && height > 0 && width >= Width() && height >= Height();
 }
 
 }  // namespace teklo::ui

@@ -25,8 +25,6 @@ class TImage final : public TGraphicControl {
 
     void Paint(Canvas& canvas, const TRect& clip) override;
     bool IsOpaque() const override;
-    // The picture, by its serial number, and where it stands.
-    bool WritePaintKey(PaintKey& key, const TRect& clip) const override;
 
   protected:
     TRect AdjustBounds(const TRect& requested) const override;

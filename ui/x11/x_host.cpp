@@ -93,7 +93,11 @@ void XHost::WatchRegionalSettings(const std::vector<std::string>& files) {
             }
         });
     }
-    m_settingsWatch = std::make_unique<XSettingsWatch>(m_display, m_loop, m_application);
+    m_settingsWatch = std::make_unique<XSettingsWatch>(m_display, m_loop, m_application, [this] {
+        if (m_mainWindow) {
+            m_mainWindow->ForgetKeptAreas();
+        }
+    });
 }
 
 void XHost::Run(TApplication& application) {
