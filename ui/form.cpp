@@ -115,6 +115,10 @@ bool TForm::Draw(Canvas& canvas, const TRect& area, std::vector<std::string>* er
             continue;
         }
         const TRect& hole = control->BoundsRect();
+        if (m_backgroundPieces.size() == 1 && hole.Contains(m_backgroundPieces.front())) {
+            m_backgroundPieces.clear();  // as most areas are: all under one picture
+            break;
+        }
         remaining.clear();
         for (const TRect& piece : m_backgroundPieces) {
             if (!hole.Contains(piece)) {
@@ -137,10 +141,14 @@ bool TForm::Draw(Canvas& canvas, const TRect& area, std::vector<std::string>* er
     // clipped to its rectangle and the area.
     bool whole = true;
     for (const auto& control : m_controls) {
-        if (!control->Visible()) {
+        const TRect& bounds = control->BoundsRect();
+        // Most visible controls lie beside a small area: told by their
+        // edges before their common part is worked out.
+        if (!control->Visible() || bounds.Right <= target.Left || target.Right <= bounds.Left ||
+            bounds.Bottom <= target.Top || target.Bottom <= bounds.Top) {
             continue;
         }
-        const TRect clip = control->BoundsRect().Intersect(target);
+        const TRect clip = bounds.Intersect(target);
         if (clip.IsEmpty()) {
             continue;
         }

@@ -8,7 +8,11 @@ void TImage::SetPicture(std::unique_ptr<TPicture> picture) {
     if (picture == m_picture) {
         return;
     }
-    ChangeAppearance([&] { m_picture = std::move(picture); });
+    ChangeAppearance([&] {
+        m_picture = std::move(picture);
+        m_pictureSize =
+            m_picture != nullptr ? TSize{m_picture->Width(), m_picture->Height()} : TSize{};
+    });
 }
 
 void TImage::SetAutoSize(bool autoSize) {
@@ -36,12 +40,8 @@ void TImage::Paint(Canvas& canvas, const TRect& clip) {
 }
 
 bool TImage::IsOpaque() const {
-    if (m_picture == nullptr) {
-        return false;
-    }
-    const int width = m_picture->Width();
-    const int height = m_picture->Height();
-    return width > 0 && height > 0 && width >= Width() && height >= Height();
+    return m_pictureSize.Width > 0 && m_pictureSize.Height > 0 && m_pictureSize.Width >= Width() &&
+           m_pictureSize.Height >= Height();
 }
 
 }  // namespace teklo::ui

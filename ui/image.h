@@ -31,6 +31,9 @@ class TImage final : public TGraphicControl {
 
   private:
     std::unique_ptr<TPicture> m_picture;
+    // The picture's size, which it keeps for its whole life: every paint
+    // asks whether the picture covers the control. Empty without one.
+    TSize m_pictureSize;
     bool m_autoSize = false;
 };
 

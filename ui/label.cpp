@@ -179,19 +179,33 @@ void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     // a face decides how overlapping glyphs blend.
     const std::span<const TextCell> cells = m_layout.Cells();
     const TRect inBox = clip.Offset(-origin.X, -origin.Y);  // the clip from the line box's corner
-    std::size_t at = 0;                      // the byte the cell's character begins at
+    // The characters ahead of the first whose ink reaches the clip's left
+    // edge draw nothing in it, tabs among them: they are passed over first.
+    std::size_t start = 0;
+    while (start < cells.size() && cells[start].ink.Right <= inBox.Left) {
+        ++start;
+    }
+    // The byte the cell's character begins at: the cell's own number when
+    // every character is one byte.
+    std::size_t at = start;
+    if (m_caption.size() != cells.size()) {
+        at = 0;
+        for (std::size_t i = 0; i < start; ++i) {
+            at += EncodedLength(cells[i].code);
+        }
+    }
     std::size_t first = std::string::npos;  // the byte of the run's first character seen
-    std::size_t firstCell = 0;               // and its cell
-    std::size_t end = 0;                     // the byte after the run's last character seen
+    std::size_t firstCell = 0;              // and its cell
+    std::size_t end = 0;                    // the byte after the run's last character seen
     auto drawSeen = [&] {
         if (first != std::string::npos) {
             canvas.DrawText({origin.X + cells[firstCell].x, origin.Y},
-                            std::string_view(m_caption).substr(first, end - first), m_font,
-                            color, clip);
+                            std::string_view(m_caption).substr(first, end - first), m_font, color,
+                            clip);
             first = std::string::npos;
         }
     };
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t i = start; i < cells.size(); ++i) {
         const TextCell& cell = cells[i];
         const std::size_t length = EncodedLength(cell.code);
         if (cell.code == U'\t') {

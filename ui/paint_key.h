@@ -79,7 +79,8 @@ class PaintKey {
             m_full = true;
             return;
         }
-        std::copy(words.begin(), words.end(), m_words.begin() + static_cast<std::ptrdiff_t>(m_size));
+        std::copy(words.begin(), words.end(),
+                  m_words.begin() + static_cast<std::ptrdiff_t>(m_size));
         m_size += words.size();
     }
     void Add(PaintKeyPart part) { Add(Word(part)); }

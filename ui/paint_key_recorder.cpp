@@ -20,12 +20,19 @@ bool WellFormed(std::string_view utf8) {
             ++at;
             continue;
         }
+        // Two bytes, as Cyrillic takes: a lead from C2 to DF and one
+        // continuation.
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (end - at < 2 || (at[1] & 0xC0) != 0x80) {
+                return false;
+            }
+            at += 2;
+            continue;
+        }
         std::ptrdiff_t length = 0;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
+        if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
             low = lead == 0xE0 ? 0xA0 : low;    // no overlong form
             high = lead == 0xED ? 0x9F : high;  // no surrogate
@@ -75,22 +82,27 @@ std::optional<std::string> PaintKeyRecorder::DrawPicture(TPicture& picture, TPoi
     return std::nullopt;
 }
 
-void PaintKeyRecorder::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font,
-                                Rgb color, const TRect& clip) {
-    // How a surface draws the bytes of malformed text is its own choice
-    // (the X surface draws each stray byte as the font's box); such text
-    // is rare, and painted every time.
+void PaintKeyRecorder::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font, Rgb color,
+                                const TRect& clip) {
+    // How a surface draws bytes that are no characters is its own affair,
+    // not something a key can say; such text is rare, and painted every
+    // time.
     m_keyed = m_keyed && WellFormed(utf8);
     // Every field of the font but its colour decides the glyphs; the
     // colour drawn is `color`, already resolved. Naming the fields here
     // stops the build when the font gains one this key does not hold.
     const auto& [name, height, bold, unresolvedColor] = font;
     static_cast<void>(unresolvedColor);
-    const std::uint32_t words[] = {
-        Key::Word(PaintKeyPart::Text), Key::Word(topLeft.X), Key::Word(topLeft.Y),
-        Key::Word(color),              Key::Word(height),    Key::Word(bold),
-        Key::Word(clip.Left),          Key::Word(clip.Top),  Key::Word(clip.Right),
-        Key::Word(clip.Bottom)};
+    const std::uint32_t words[] = {Key::Word(PaintKeyPart::Text),
+                                   Key::Word(topLeft.X),
+                                   Key::Word(topLeft.Y),
+                                   Key::Word(color),
+                                   Key::Word(height),
+                                   Key::Word(bold),
+                                   Key::Word(clip.Left),
+                                   Key::Word(clip.Top),
+                                   Key::Word(clip.Right),
+                                   Key::Word(clip.Bottom)};
     m_key.AddWords(words);
     m_key.Add(utf8);
     m_key.Add(std::string_view(name));

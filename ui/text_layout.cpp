@@ -5,6 +5,7 @@
 #include "face/utf8.h"
 
 namespace teklo::ui {
+
 bool FaceMeasures::SameFace(const TFont& font) const {
     return m_generation != 0 && m_font.Height == font.Height && m_font.Bold == font.Bold &&
            m_font.Name == font.Name;

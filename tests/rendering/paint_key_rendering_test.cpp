@@ -94,8 +94,7 @@ class PaintKeyRendering : public ::testing::TestWithParam<int> {
         const ui::x11::PixmapHandle pixmap = ui::x11::NewBackBuffer(
             context.display, like, {m_form->ClientWidth(), m_form->ClientHeight()});
         {
-            ui::x11::XCanvas canvas(context.display, context.fonts, context.pictures,
-                                    pixmap.Get());
+            ui::x11::XCanvas canvas(context.display, context.fonts, context.pictures, pixmap.Get());
             paint(canvas);
         }
         return PixelValues(context.display.Get(), pixmap.Get(), area);
@@ -166,7 +165,10 @@ TEST_P(PaintKeyRendering, AreasWithEqualKeysShowEqualPixels) {
         {"pictures", pictures},
         {"the background", background},
         {"several controls",
-         {{70, 0, 100, 30}, {0, 30, 120, 52}, {90, 20, 120, 40}, {60, 0, 85, 64},
+         {{70, 0, 100, 30},
+          {0, 30, 120, 52},
+          {90, 20, 120, 40},
+          {60, 0, 85, 64},
           {40, 20, 110, 50}}},
     };
 
@@ -204,7 +206,8 @@ TEST_P(PaintKeyRendering, AreasWithEqualKeysShowEqualPixels) {
         {"the big picture shown", [&] { back.SetVisible(true); }},
         {"the time a pixel left", [&] { time.SetLeft(3); }},
         {"the time back in place", [&] { time.SetLeft(4); }},
-        {"the tabbed label in bold", [&] { tabbed.SetFont(Font("DejaVu Serif", 12, true, clBlue)); }},
+        {"the tabbed label in bold",
+         [&] { tabbed.SetFont(Font("DejaVu Serif", 12, true, clBlue)); }},
         {"the tabbed label regular",
          [&] { tabbed.SetFont(Font("DejaVu Serif", 12, false, clBlue)); }},
         {"another time", [&] { time.SetCaption("02:04:06"); }},
@@ -230,8 +233,8 @@ TEST_P(PaintKeyRendering, AreasWithEqualKeysShowEqualPixels) {
                 }
                 ui::PaintKey key;
                 ASSERT_TRUE(form.RecordPaintKey(area, key));
-                std::vector<unsigned long> pixels =
-                    Painted(target, [&](ui::Canvas& canvas) { ASSERT_TRUE(form.Paint(canvas, area)); });
+                std::vector<unsigned long> pixels = Painted(
+                    target, [&](ui::Canvas& canvas) { ASSERT_TRUE(form.Paint(canvas, area)); });
                 ASSERT_FALSE(pixels.empty());
                 contents[{target.Left, target.Top, target.Right, target.Bottom}].insert(pixels);
                 const ui::TRect& a = target;
@@ -252,10 +255,11 @@ TEST_P(PaintKeyRendering, AreasWithEqualKeysShowEqualPixels) {
         }
         EXPECT_GT(kept.Hits(), 0u) << "no key was met again";
         EXPECT_GT(differing, 0u) << "no area showed differing content";
-        std::printf("%s: %zu areas in %zu states, %llu met again by key, %zu keys, %zu areas "
-                    "with differing content\n",
-                    kind.name, kind.areas.size(), std::size(steps),
-                    static_cast<unsigned long long>(kept.Hits()), shown.size(), differing);
+        std::printf(
+            "%s: %zu areas in %zu states, %llu met again by key, %zu keys, %zu areas "
+            "with differing content\n",
+            kind.name, kind.areas.size(), std::size(steps),
+            static_cast<unsigned long long>(kept.Hits()), shown.size(), differing);
     }
 }
 
@@ -275,8 +279,8 @@ TEST_P(PaintKeyRendering, ALabelCutToItsClipDrawsAsItsWholeLineDoes) {
     const ui::TFont fonts[] = {Font("MS Sans Serif", 24, true, clWhite),
                                Font("DejaVu Serif", 13, false, clBlack),
                                Font("Z003", 22, false, clMaroon)};
-    const char* const captions[] = {"12:34:56", "Ломбіс", "a\tЖj\t9:", "fjordWAVAy",
-                                    "x中文ґ✓", "jjj  j"};
+    const char* const captions[] = {
+        "12:34:56", "Ломбіс", "a\tЖj\t9:", "fjordWAVAy", "x中文ґ✓", "jjj  j"};
     const Rgb background{200, 220, 240};
     for (const ui::TFont& font : fonts) {
         label.SetFont(font);

@@ -15,9 +15,9 @@ namespace teklo::testing {
 
 std::vector<unsigned long> PixelValues(Display* display, Drawable drawable, const ui::TRect& area) {
     std::vector<unsigned long> values;
-    XImage* image = XGetImage(display, drawable, area.Left, area.Top,
-                              static_cast<unsigned>(area.Width()),
-                              static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, drawable, area.Left, area.Top, static_cast<unsigned>(area.Width()),
+                  static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return values;
     }

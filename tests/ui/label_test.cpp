@@ -328,7 +328,6 @@ TEST_F(LabelTest, TabsAreDrawnAsRunsAtTheirStops) {
     EXPECT_EQ(label.Width(), 9 * 13);
 }
 
-
 // Of each run between tabs only the characters from the first to the last
 // whose ink meets the clip are drawn, in one draw at the first one's place
 // (characters 13 wide from x 14, ink from 1 to 12 of each, "j" reaching 3
@@ -352,7 +351,10 @@ TEST_F(LabelTest, EachRunIsCutToTheCharactersWhoseInkMeetsTheClip) {
         {"the run after a tab only", "ab\tc", 14 + 104, 14 + 117, {{"c", 14 + 104}}},
         {"across a tab stop", "ab\tc", 30, 14 + 106, {{"b", 27}, {"c", 14 + 104}}},
         {"a character of two bytes", "Ломбіс", 14 + 39 + 1, 14 + 39 + 12, {{"б", 14 + 39}}},
-        {"characters of two bytes on both sides", "Ломбіс", 14 + 13 + 5, 14 + 52 + 5,
+        {"characters of two bytes on both sides",
+         "Ломбіс",
+         14 + 13 + 5,
+         14 + 52 + 5,
          {{"омбі", 14 + 13}}},
     };
     for (const Case& c : cases) {

@@ -142,18 +142,41 @@ TEST(PaintKeyRecorderTest, APictureIsNamedNotDrawn) {
     EXPECT_TRUE(recorder.Keyed());
 }
 
+// Text that is not well-formed UTF-8 makes no key: how it draws is the
+// surface's own. Characters of every length are keyed.
 TEST(PaintKeyRecorderTest, TextThatIsNotWellFormedMakesNoKey) {
-    // A stray byte, a sequence cut short, an overlong form, a surrogate
-    // and a lone continuation byte.
-    const char* const cases[] = {"12:\xff", "\xd0", "\xc0\xaf", "\xed\xa0\x80", "a\x80"};
-    for (const char* text : cases) {
-        SCOPED_TRACE(&text - cases);
+    struct Case {
+        const char* name;
+        const char* text;
+        bool keyed;
+    };
+    const Case cases[] = {
+        {"digits", "12:34:56", true},
+        {"two bytes each", "Меню", true},
+        {"three bytes", "✓中", true},
+        {"four bytes", "\xf0\x9d\x84\x9e", true},
+        {"the last character of each length", "\xdf\xbf\xef\xbf\xbd\xf4\x8f\xbf\xbf", true},
+        {"a stray byte", "12:\xff", false},
+        {"a sequence cut short", "\xd0", false},
+        {"three bytes cut short", "\xe2\x9c", false},
+        {"an overlong form of two bytes", "\xc0\xaf", false},
+        {"an overlong form of three bytes", "\xe0\x80\xaf", false},
+        {"a surrogate", "\xed\xa0\x80", false},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"a lone continuation byte", "a\x80", false},
+        {"a lead without its continuation",
+         "\xd0"
+         "a",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PaintKey key;
         PaintKeyRecorder recorder(key);
         recorder.DrawText({0, 0}, "Ломбіс", TFont{}, {}, {0, 0, 9, 9});
         ASSERT_TRUE(recorder.Keyed());
-        recorder.DrawText({0, 0}, text, TFont{}, {}, {0, 0, 9, 9});
-        EXPECT_FALSE(recorder.Keyed());
+        recorder.DrawText({0, 0}, c.text, TFont{}, {}, {0, 0, 9, 9});
+        EXPECT_EQ(recorder.Keyed(), c.keyed);
     }
 }
 
@@ -199,8 +222,9 @@ TEST(PaintKeyRecorderTest, ACopyOfAPictureGoneIsNotTakenForOneAtItsAddress) {
     KeptCopies<int> kept({8, 1000, 1000});
     PictureSlot slot;
     auto keyOfPicture = [&] {
-        return Recorded(
-            [&](Canvas& canvas) { canvas.DrawPicture(slot.Picture(), {0, 0}, {0, 0, 8, 8}); });
+        return Recorded([&](Canvas& canvas) {
+            canvas.DrawPicture(slot.Picture(), {0, 0}, {0, 0, 8, 8});
+        });
     };
     slot.Make();
     const PaintKey first = keyOfPicture();
