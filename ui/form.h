@@ -169,6 +169,7 @@ class TForm : public TComponent {
     // in full; the messages of those whose drawing failed go to `errors`
     // when it is given.
     bool Draw(Canvas& canvas, const TRect& area, std::vector<std::string>* errors);
+
     void WithdrawHint(HintWithdrawal cause) const;
     void SetActive(bool active);
     void DispatchKeyDown(const InputEvent& event);
