@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     }
 
     // A new regional format shows from the next clock tick on.
-    platform->WatchRegionalSettings(LocaleFilesToWatch());
+    const std::unique_ptr<ui::RegionalSettingsWatch> watch =
+        platform->WatchRegionalSettings(LocaleFilesToWatch(), application);
     application.Run(*platform);
     return 0;
 }

@@ -29,7 +29,6 @@ void TApplication::Idle() {
 
 void TApplication::SettingsChanged() {
     if (m_mainForm != nullptr) {
-        m_mainForm->ForgetKeptPaint();
         RunHandler([this] { m_mainForm->SettingsChanged(); }, this);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "exceptions.h"
+#include "paint_key_recorder.h"
 #include "popup_menu.h"
 
 namespace teklo::ui {
@@ -94,46 +95,78 @@ bool TForm::TakePaintArea(TRect& area) {
     return true;
 }
 
-bool TForm::Paint(Canvas& canvas, const TRect& area) {
+bool TForm::Draw(Canvas& canvas, const TRect& area, std::vector<std::string>* errors) {
     const TRect target = area.Intersect(ClientRect());
     if (target.IsEmpty()) {
         return true;
     }
-
     // The background goes only where no visible opaque control will cover
     // it: the area is cut into the pieces left outside each such control.
-    m_backgroundPieces.assign(1, target);
+    // A control over the whole of a piece leaves nothing of it.
+    m_backgroundPieces.clear();
+    m_backgroundPieces.push_back(target);
     std::vector<TRect>& remaining = m_pieceScratch;
     for (const auto& control : m_controls) {
+        if (m_backgroundPieces.empty()) {
+            break;
+        }
         if (!control->Visible() || !control->IsOpaque()) {
             continue;
         }
+        const TRect& hole = control->BoundsRect();
+        if (m_backgroundPieces.size() == 1 && hole.Contains(m_backgroundPieces.front())) {
+            m_backgroundPieces.clear();  // as most areas are: all under one picture
+            break;
+        }
         remaining.clear();
         for (const TRect& piece : m_backgroundPieces) {
-            ForEachPieceOutside(piece, control->BoundsRect(),
-                                [&](const TRect& outside) { remaining.push_back(outside); });
+            if (!hole.Contains(piece)) {
+                ForEachPieceOutside(piece, hole,
+                                    [&](const TRect& outside) { remaining.push_back(outside); });
+            }
         }
         m_backgroundPieces.swap(remaining);
     }
     // The form's colour follows the same rule as text colours; a system
     // colour is looked up at every paint.
-    const Rgb background = ResolveTextColor(m_color, m_colors);
-    for (const TRect& piece : m_backgroundPieces) {
-        canvas.FillRect(piece, background);
+    if (!m_backgroundPieces.empty()) {
+        const Rgb background = ResolveTextColor(m_color, m_colors);
+        for (const TRect& piece : m_backgroundPieces) {
+            canvas.FillRect(piece, background);
+        }
     }
 
-    ForEachControlIn(target, [&](TGraphicControl& control, const TRect& clip) {
-        try {
-            control.Paint(canvas, clip);
-        } catch (const std::exception& error) {
-            m_paintErrors.emplace_back(error.what());
+    // The visible controls that meet the area, in creation order, each
+    // clipped to its rectangle and the area.
+    bool whole = true;
+    for (const auto& control : m_controls) {
+        const TRect& bounds = control->BoundsRect();
+        // Most visible controls lie beside a small area: told by their
+        // edges before their common part is worked out.
+        if (!control->Visible() || bounds.Right <= target.Left || target.Right <= bounds.Left ||
+            bounds.Bottom <= target.Top || target.Bottom <= bounds.Top) {
+            continue;
         }
-        return true;
-    });
+        const TRect clip = bounds.Intersect(target);
+        if (clip.IsEmpty()) {
+            continue;
+        }
+        try {
+            control->Paint(canvas, clip);
+        } catch (const std::exception& error) {
+            whole = false;
+            if (errors != nullptr) {
+                errors->emplace_back(error.what());
+            }
+        }
+    }
+    return whole;
+}
 
+bool TForm::Paint(Canvas& canvas, const TRect& area) {
     // Reported after painting, so an error box never opens halfway through
     // a frame.
-    if (m_paintErrors.empty()) {
+    if (Draw(canvas, area, &m_paintErrors)) {
         return true;
     }
     std::vector<std::string> errors;
@@ -144,19 +177,17 @@ bool TForm::Paint(Canvas& canvas, const TRect& area) {
     return false;
 }
 
-bool TForm::WritePaintKey(const TRect& area, PaintKey& key) const {
+bool TForm::RecordPaintKey(const TRect& area, PaintKey& key) {
     key.Clear();
     const TRect target = area.Intersect(ClientRect());
-    key.Add(PaintKeyPart::Area);
-    key.Add(target);
-    // The background is in every key, whether or not it shows: a key that
-    // says more than it must is still exact.
-    key.Add(ResolveTextColor(m_color, m_colors));
-    const bool described =
-        ForEachControlIn(target, [&](TGraphicControl& control, const TRect& clip) {
-            return control.WritePaintKey(key, clip);
-        });
-    return described && !key.Full();
+    const std::uint32_t words[] = {PaintKey::Word(PaintKeyPart::Area), PaintKey::Word(target.Left),
+                                   PaintKey::Word(target.Top), PaintKey::Word(target.Right),
+                                   PaintKey::Word(target.Bottom)};
+    key.AddWords(words);
+    PaintKeyRecorder recorder(key);
+    // A failure is not reported here: the paint of the area meets it again
+    // and reports it then.
+    return Draw(recorder, area, nullptr) && recorder.Keyed() && !key.Full();
 }
 
 TGraphicControl* TForm::ControlAt(TPoint p) const {

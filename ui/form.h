@@ -17,6 +17,7 @@
 #include "graphic_control.h"
 #include "hint_manager.h"
 #include "input_event.h"
+#include "paint_key.h"
 
 namespace teklo::ui {
 
@@ -119,15 +120,12 @@ class TForm : public TComponent, public HintArea {
     // Returns whether every control drew in full.
     bool Paint(Canvas& canvas, const TRect& area);
     // Writes into `key` everything that decides the pixels Paint draws in
-    // `area`: the area, the form's colour and the part of each visible
-    // control that meets it. False when a control there cannot say its
-    // part or the key is full; such an area is painted every time.
-    bool WritePaintKey(const TRect& area, PaintKey& key) const;
-    // Moves on whenever something the keys do not hold may have changed
-    // how the form is drawn (the user's settings); a window system that
-    // keeps copies of painted areas drops them all when it does.
-    std::uint64_t PaintGeneration() const { return m_paintGeneration; }
-    void ForgetKeptPaint() { ++m_paintGeneration; }
+    // `area`: the area, then every drawing call Paint makes there, taken
+    // from a paint onto a surface that records them (PaintKeyRecorder)
+    // and draws, decodes and reports nothing. False when a control there
+    // fails to draw, draws what a key cannot hold, or the key is full;
+    // such an area is painted every time.
+    bool RecordPaintKey(const TRect& area, PaintKey& key);
 
     // The control that takes mouse input at a client point: the topmost
     // visible and enabled one whose rectangle holds it.
@@ -161,22 +159,10 @@ class TForm : public TComponent, public HintArea {
     void Close();
 
   private:
-    // Calls visit(control, clip) for each visible control meeting `target`,
-    // in painting order, with the part of `target` it covers; stops and
-    // answers false when a visit answers false.
-    template <typename Visit>
-    bool ForEachControlIn(const TRect& target, Visit&& visit) const {
-        for (const auto& control : m_controls) {
-            if (!control->Visible()) {
-                continue;
-            }
-            const TRect clip = control->BoundsRect().Intersect(target);
-            if (!clip.IsEmpty() && !visit(*control, clip)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    // Paints `area` as Paint does and returns whether every control drew
+    // in full; the messages of those whose drawing failed go to `errors`
+    // when it is given.
+    bool Draw(Canvas& canvas, const TRect& area, std::vector<std::string>* errors);
 
     void WithdrawHint(HintWithdrawal cause) const;
     void SetActive(bool active);
@@ -215,7 +201,6 @@ class TForm : public TComponent, public HintArea {
     std::vector<TRect> m_backgroundPieces;  // both kept to reuse their memory
     std::vector<TRect> m_pieceScratch;
     std::vector<std::string> m_paintErrors;
-    std::uint64_t m_paintGeneration = 0;
 
     TGraphicControl* m_capture = nullptr;
     TGraphicControl* m_leftPressed = nullptr;

@@ -2,7 +2,6 @@
 
 #include "canvas.h"
 #include "control.h"
-#include "paint_key.h"
 
 namespace teklo::ui {
 
@@ -20,11 +19,6 @@ class TGraphicControl : public TControl {
     // Whether the control covers every pixel of its rectangle, so the form
     // need not paint its background beneath it.
     virtual bool IsOpaque() const { return false; }
-
-    // Adds to `key` everything that decides what Paint draws within `clip`,
-    // so that equal keys draw equal pixels. False when the control cannot
-    // say it: an area it shows in is then painted every time.
-    virtual bool WritePaintKey(PaintKey& /*key*/, const TRect& /*clip*/) const { return false; }
 };
 
 }  // namespace teklo::ui

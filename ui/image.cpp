@@ -8,7 +8,11 @@ void TImage::SetPicture(std::unique_ptr<TPicture> picture) {
     if (picture == m_picture) {
         return;
     }
-    ChangeAppearance([&] { m_picture = std::move(picture); });
+    ChangeAppearance([&] {
+        m_picture = std::move(picture);
+        m_pictureSize =
+            m_picture != nullptr ? TSize{m_picture->Width(), m_picture->Height()} : TSize{};
+    });
 }
 
 void TImage::SetAutoSize(bool autoSize) {
@@ -35,17 +39,9 @@ void TImage::Paint(Canvas& canvas, const TRect& clip) {
     }
 }
 
-bool TImage::WritePaintKey(PaintKey& key, const TRect& clip) const {
-    key.Add(PaintKeyPart::Image);
-    key.Add(clip);
-    key.Add(BoundsRect().TopLeft());
-    key.Add(m_picture != nullptr ? m_picture->Serial() : std::uint64_t{0});
-    return true;
-}
-
 bool TImage::IsOpaque() const {
-    return m_picture != nullptr && !m_picture->IsEmpty() && m_picture->Width() >= Width() &&
-           m_picture->Height() >= Height();
+    return m_pictureSize.Width > 0 && m_pictureSize.Height > 0 && m_pictureSize.Width >= Width() &&
+           m_pictureSize.Height >= Height();
 }
 
 }  // namespace teklo::ui

@@ -25,14 +25,15 @@ class TImage final : public TGraphicControl {
 
     void Paint(Canvas& canvas, const TRect& clip) override;
     bool IsOpaque() const override;
-    // The picture, by its serial number, and where it stands.
-    bool WritePaintKey(PaintKey& key, const TRect& clip) const override;
 
   protected:
     TRect AdjustBounds(const TRect& requested) const override;
 
   private:
     std::unique_ptr<TPicture> m_picture;
+    // The picture's size, which it keeps for its whole life: every paint
+    // asks whether the picture covers the control. Empty without one.
+    TSize m_pictureSize;
     bool m_autoSize = false;
 };
 

@@ -18,7 +18,10 @@ namespace teklo::ui {
 class TJpegGraphic final : public TPicture {
   public:
     explicit TJpegGraphic(art::JpegPicture jpeg, TScale scale = {})
-        : m_jpeg(std::move(jpeg)), m_scale(scale) {}
+        : m_jpeg(std::move(jpeg)),
+          m_scale(scale),
+          m_width(scale.Apply(m_jpeg.Width())),
+          m_height(scale.Apply(m_jpeg.Height())) {}
 
     // Reads the stream's header only; throws Exception with the decoder's
     // message ("JPEG error #N") when it cannot be read or holds no image.
@@ -28,8 +31,10 @@ class TJpegGraphic final : public TPicture {
                                               const art::DecodeSettings& settings,
                                               TScale scale = {});
 
-    int Width() const override { return m_scale.Apply(m_jpeg.Width()); }    // pixels
-    int Height() const override { return m_scale.Apply(m_jpeg.Height()); }  // pixels
+    // The size at the picture's scale, worked out once: every paint asks
+    // for it, of every picture shown.
+    int Width() const override { return m_width; }    // pixels
+    int Height() const override { return m_height; }  // pixels
     Decoded Decode() override;
 
     const art::JpegPicture& Jpeg() const { return m_jpeg; }
@@ -37,6 +42,8 @@ class TJpegGraphic final : public TPicture {
   private:
     art::JpegPicture m_jpeg;
     TScale m_scale;
+    int m_width;   // pixels
+    int m_height;  // pixels
 };
 
 }  // namespace teklo::ui

@@ -40,13 +40,18 @@ class KeptCopies {
     }
 
     // The copy kept for `key`, now the most recently used; nullptr when
-    // there is none.
+    // there is none. A copy whose key names an object that has been
+    // destroyed since is dropped: what `key` names at the same address is
+    // another object.
     Copy* Find(const PaintKey& key) {
         if (!key.Full()) {
             if (Entry* entry = Held(key, key.Hash())) {
-                entry->lastUse = ++m_clock;
-                ++m_hits;
-                return &entry->copy;
+                if (!entry->key.Outlived()) {
+                    entry->lastUse = ++m_clock;
+                    ++m_hits;
+                    return &entry->copy;
+                }
+                Drop(*entry);
             }
         }
         ++m_misses;
@@ -118,6 +123,7 @@ class KeptCopies {
     }
 
     void Drop(Entry& entry) {
+        entry.key.Clear();  // lets go of the lifetimes it noted
         entry.copy = Copy{};
         entry.held = false;
         --m_count;

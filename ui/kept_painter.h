@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "form.h"
 #include "geometry.h"
 #include "paint_key.h"
@@ -11,28 +9,25 @@ namespace teklo::ui {
 // Paints the areas a form has marked for a window system that keeps
 // copies of small painted areas by what they show: an area whose key is
 // kept is shown from its copy and not drawn at all; any other is painted,
-// and kept when it may be and was drawn whole. The copies are dropped when
-// the form says they may no longer hold.
+// and kept when it may be and was drawn whole. The keys hold everything
+// the form's drawing uses; a window system whose own settings change how
+// things are drawn drops its copies itself.
 //
-// `kept` offers Admits(area), Show(key, area) -> bool, Keep(key, area) and
-// Clear(); `paint(area)` paints an area, shows it and returns whether every
+// `kept` offers Admits(area), Show(key, area) -> bool and Keep(key, area);
+// `paint(area)` paints an area, shows it and returns whether every
 // control drew in full.
 class KeptPainter {
   public:
-    explicit KeptPainter(TForm& form) : m_form(form), m_generation(form.PaintGeneration()) {}
+    explicit KeptPainter(TForm& form) : m_form(form) {}
 
     template <typename Kept, typename Paint>
     void PaintMarked(Kept& kept, Paint&& paint) {
-        if (m_form.PaintGeneration() != m_generation) {
-            m_generation = m_form.PaintGeneration();
-            kept.Clear();
-        }
         // One area at a time: painting may mark more, taken by the same
         // loop. A paint that reports an error (which may run a nested loop
         // and paint again, reusing the key) is never kept.
         TRect area;
         while (m_form.TakePaintArea(area)) {
-            const bool keyed = kept.Admits(area) && m_form.WritePaintKey(area, m_key);
+            const bool keyed = kept.Admits(area) && m_form.RecordPaintKey(area, m_key);
             if (keyed && kept.Show(m_key, area)) {
                 continue;
             }
@@ -45,7 +40,6 @@ class KeptPainter {
   private:
     TForm& m_form;
     PaintKey m_key;  // of the area being painted, its storage reused
-    std::uint64_t m_generation;
 };
 
 }  // namespace teklo::ui

@@ -157,6 +157,18 @@ TRect TLabel::AdjustBounds(const TRect& requested) const {
     return TRect::Bounds(requested.Left, requested.Top, TextWidth(), LineHeight());
 }
 
+namespace {
+
+// Whether a character's ink meets `clip`, both from the line box's
+// top-left corner. A character without ink has the empty rectangle at
+// (0, 0), which meets no clip inside the box.
+bool InkMeets(const TRect& ink, const TRect& clip) {
+    return ink.Left < clip.Right && clip.Left < ink.Right && ink.Top < clip.Bottom &&
+           clip.Top < ink.Bottom;
+}
+
+}  // namespace
+
 void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     const Rgb color = ResolveTextColor(m_font.Color, Parent().Colors());
     const TPoint origin = BoundsRect().TopLeft();
@@ -164,57 +176,54 @@ void TLabel::Paint(Canvas& canvas, const TRect& clip) {
         DrawTextLine(canvas, origin, m_caption, m_font, Parent().Metrics(), color, clip);
         return;
     }
-    // The runs between tabs, as DrawTextLine draws them, each where the
-    // layout has its first character.
+    // The runs between tabs, as DrawTextLine draws them, each cut to the
+    // characters from the first to the last whose ink meets the clip and
+    // drawn where the layout has the first of them. The characters between
+    // those two are all drawn, seen or not: which of them share one run of
+    // a face decides how overlapping glyphs blend.
     const std::span<const TextCell> cells = m_layout.Cells();
-    std::string_view text = m_caption;
-    std::size_t cell = 0;
-    for (;;) {
-        const std::size_t tab = text.find('\t');
-        const std::string_view piece = text.substr(0, tab);
-        if (!piece.empty()) {
-            canvas.DrawText({origin.X + cells[cell].x, origin.Y}, piece, m_font, color, clip);
-            cell += static_cast<std::size_t>(std::ranges::count_if(
-                piece, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-        }
-        if (tab == std::string_view::npos) {
-            return;
-        }
-        ++cell;
-        text.remove_prefix(tab + 1);
+    const TRect inBox = clip.Offset(-origin.X, -origin.Y);  // the clip from the line box's corner
+    // The characters ahead of the first whose ink reaches the clip's left
+    // edge draw nothing in it, tabs among them: they are passed over first.
+    std::size_t start = 0;
+    while (start < cells.size() && cells[start].ink.Right <= inBox.Left) {
+        ++start;
     }
-}
-
-bool TLabel::WritePaintKey(PaintKey& key, const TRect& clip) const {
-    if (!m_layout.Valid()) {
-        return false;
-    }
-    const TPoint origin = BoundsRect().TopLeft();
-    key.Add(PaintKeyPart::Label);
-    key.Add(clip);
-    key.Add(origin);
-    key.Add(ResolveTextColor(m_font.Color, Parent().Colors()));
-    key.Add(std::string_view(m_font.Name));
-    key.Add(std::int32_t{m_font.Height});
-    key.Add(m_font.Bold);
-    // The characters between the first and the last one seen are all
-    // written: which of them share a run of one face decides how
-    // overlapping glyphs blend.
-    const std::span<const TextCell> cells = m_layout.Cells();
-    std::size_t first = cells.size();
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i].ink.Offset(origin.X, origin.Y).Intersect(clip).IsEmpty()) {
-            first = std::min(first, i);
-            last = i;
+    // The byte the cell's character begins at: the cell's own number when
+    // every character is one byte.
+    std::size_t at = start;
+    if (m_caption.size() != cells.size()) {
+        at = 0;
+        for (std::size_t i = 0; i < start; ++i) {
+            at += EncodedLength(cells[i].code);
         }
     }
-    key.Add(static_cast<std::uint32_t>(first < cells.size() ? last + 1 - first : 0));
-    for (std::size_t i = first; i <= last && i < cells.size(); ++i) {
-        key.Add(std::int32_t{cells[i].x});
-        key.Add(static_cast<std::uint32_t>(cells[i].code));
+    std::size_t first = std::string::npos;  // the byte of the run's first character seen
+    std::size_t firstCell = 0;              // and its cell
+    std::size_t end = 0;                    // the byte after the run's last character seen
+    auto drawSeen = [&] {
+        if (first != std::string::npos) {
+            canvas.DrawText({origin.X + cells[firstCell].x, origin.Y},
+                            std::string_view(m_caption).substr(first, end - first), m_font, color,
+                            clip);
+            first = std::string::npos;
+        }
+    };
+    for (std::size_t i = start; i < cells.size(); ++i) {
+        const TextCell& cell = cells[i];
+        const std::size_t length = EncodedLength(cell.code);
+        if (cell.code == U'\t') {
+            drawSeen();
+        } else if (InkMeets(cell.ink, inBox)) {
+            if (first == std::string::npos) {
+                first = at;
+                firstCell = i;
+            }
+            end = at + length;
+        }
+        at += length;
     }
-    return true;
+    drawSeen();
 }
 
 void TLabel::ChangeScale(int multiplier, int divisor) {

@@ -38,13 +38,12 @@ class TLabel final : public TGraphicControl {
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool autoSize);
 
-    // The colour is resolved at every draw, so a system colour follows the
-    // user's scheme from the next redraw on.
+    // Draws of each run between tabs only the characters from the first
+    // to the last whose ink meets `clip`, at the first one's place: the
+    // others draw nothing there, and what is drawn (and so the area's paint
+    // key) does not depend on them. The colour is resolved at every draw,
+    // so a system colour follows the user's scheme from the next redraw on.
     void Paint(Canvas& canvas, const TRect& clip) override;
-    // The colour as resolved now, the face, and the characters from the
-    // first to the last whose ink meets `clip`, with their places. A
-    // caption that is not well-formed UTF-8 has no key.
-    bool WritePaintKey(PaintKey& key, const TRect& clip) const override;
     // Also scales the font's character height.
     void ChangeScale(int multiplier, int divisor) override;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,22 +41,8 @@ class TPicture {
     // the same address is never taken for this one.
     std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
 
-    // Tells this picture from every other one made while the program runs,
-    // so a kept copy of what it drew is never taken for another's; never 0.
-    std::uint64_t Serial() const { return m_serial; }
-
   private:
-    // One count for the whole process, on purpose: serials must differ
-    // between the pictures of every window and display. It only grows, and
-    // no one reads it but to tell two pictures apart, so a second window or
-    // a test only ever sees other numbers.
-    static std::uint64_t NextSerial() {
-        static std::atomic<std::uint64_t> last{0};
-        return ++last;
-    }
-
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
-    std::uint64_t m_serial = NextSerial();
 };
 
 }  // namespace teklo::ui

@@ -18,6 +18,12 @@ namespace teklo::ui {
 
 class TApplication;
 
+// Watches the user's regional settings for as long as it lives.
+class RegionalSettingsWatch {
+  public:
+    virtual ~RegionalSettingsWatch() = default;
+};
+
 // The window system as the program body sees it: what it measures text
 // with, the timers, the screen's resolution and picture format, the
 // tooltip window, menu and error box it makes for the program body to own,
@@ -39,10 +45,11 @@ class Platform : public EventLoop {
     virtual std::unique_ptr<HintWindow> MakeHintWindow(const HintSettings& settings) = 0;
     virtual std::unique_ptr<MenuPresenter> MakeMenuPresenter() = 0;
     virtual std::unique_ptr<MessageBox> MakeMessageBox() = 0;
-    // While the application runs, tells it whenever the user's regional
-    // settings may have changed: one of `files` written or replaced, or the
-    // desktop's own settings changed.
-    virtual void WatchRegionalSettings(const std::vector<std::string>& files) = 0;
+    // Tells `application` whenever the user's regional settings may have
+    // changed, for as long as the watch lives: one of `files` written or
+    // replaced, or the desktop's own settings changed.
+    [[nodiscard]] virtual std::unique_ptr<RegionalSettingsWatch> WatchRegionalSettings(
+        const std::vector<std::string>& files, TApplication& application) = 0;
 };
 
 // The platform of the backend the program is linked with. Throws

@@ -5,14 +5,6 @@
 #include "face/utf8.h"
 
 namespace teklo::ui {
-namespace {
-
-// The length of the UTF-8 sequence of a well-formed character.
-std::size_t EncodedLength(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-}  // namespace
 
 bool FaceMeasures::SameFace(const TFont& font) const {
     return m_generation != 0 && m_font.Height == font.Height && m_font.Bold == font.Bold &&

@@ -45,6 +45,11 @@ class FaceMeasures {
     std::size_t m_next = 0;  // the entry the next new character takes once all are used
 };
 
+// The length of the UTF-8 sequence of a well-formed character.
+constexpr std::size_t EncodedLength(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 // One character of a line as it is drawn.
 struct TextCell {
     char32_t code = 0;

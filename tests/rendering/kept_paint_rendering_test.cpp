@@ -1,37 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 // After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xatom.h>
+
 #include "face/skin_table.h"
 #include "face/time_format.h"
 #include "tests/rendering/rendered_window.h"
 #include "ui/x11/x_canvas.h"
 #include "ui/x11/x_form_window.h"
+#include "ui/x11/x_host.h"
 
 namespace teklo::testing {
 namespace {
-
-// The server's pixel values of a drawable's top-left `size`, row by row.
-std::vector<unsigned long> PixelValues(Display* d, Drawable drawable, ui::TSize size) {
-    std::vector<unsigned long> values;
-    XImage* image = XGetImage(d, drawable, 0, 0, static_cast<unsigned>(size.Width),
-                              static_cast<unsigned>(size.Height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return values;
-    }
-    values.reserve(static_cast<std::size_t>(size.Width * size.Height));
-    for (int y = 0; y < size.Height; ++y) {
-        for (int x = 0; x < size.Width; ++x) {
-            values.push_back(XGetPixel(image, x, y));
-        }
-    }
-    XDestroyImage(image);
-    return values;
-}
 
 struct Setting {
     const char* name;
@@ -63,8 +49,9 @@ class KeptPaintRendering : public ::testing::TestWithParam<Setting> {
                                     fresh.Get());
             form.Paint(canvas, form.ClientRect());
         }
-        const std::vector<unsigned long> shown = PixelValues(display.Get(), client, size);
-        const std::vector<unsigned long> painted = PixelValues(display.Get(), fresh.Get(), size);
+        const ui::TRect all = form.ClientRect();
+        const std::vector<unsigned long> shown = PixelValues(display.Get(), client, all);
+        const std::vector<unsigned long> painted = PixelValues(display.Get(), fresh.Get(), all);
         ++m_frames;
         if (shown.size() != painted.size() || shown.empty()) {
             return ::testing::AssertionFailure() << "the images could not be read";
@@ -146,21 +133,48 @@ TEST_P(KeptPaintRendering, EveryFrameEqualsAFreshPaint) {
         m_window->MainWindow().KeptAreas().ServerBytes());
 }
 
-// A change of the regional settings drops every kept copy; the frames
-// after it are still exact.
+// A change of the desktop's own settings, reported by the settings watch
+// (here the X resources rewritten), drops every kept copy: those settings
+// may draw what a key holds otherwise. The frames after it are still
+// exact. A change of the regional settings alone keeps them: the text it
+// changes is in the keys.
 TEST_P(KeptPaintRendering, ChangedSettingsDropTheKeptCopies) {
     app::TForm1& form = m_window->Form();
     for (const char* text : {"12:00:00", "12:00:01", "12:00:00", "12:00:01"}) {
         form.Face().SetTimeText(text);
         ASSERT_TRUE(FrameMatchesAFreshPaint()) << text;
     }
-    ASSERT_GT(Kept().Count(), 0u);
-    const std::uint64_t misses = Kept().Misses();
+    const std::size_t kept = Kept().Count();
+    ASSERT_GT(kept, 0u);
     m_window->Form().Application().SettingsChanged();
+    EXPECT_EQ(Kept().Count(), kept) << "the regional settings dropped the copies";
+
+    ui::x11::XHost& host = m_window->Host();
+    const auto watch = host.WatchRegionalSettings({}, m_window->Form().Application());
+    {
+        Display* other = XOpenDisplay(DisplayString(host.Context().display.Get()));
+        ASSERT_NE(other, nullptr);
+        const std::string resources =
+            "Xft.dpi:\t" + std::to_string(GetParam().pixelsPerInch) + "\n";
+        XChangeProperty(other, DefaultRootWindow(other), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        XCloseDisplay(other);
+    }
+    bool dropped = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !dropped && std::chrono::steady_clock::now() < deadline;) {
+        XSync(host.Context().display.Get(), False);
+        host.Context().loop.ProcessPending();
+        dropped = Kept().Count() == 0;
+    }
+    ASSERT_TRUE(dropped) << "the settings watch did not drop the kept copies";
+
+    const std::uint64_t misses = Kept().Misses();
     form.Face().SetTimeText("12:00:00");
     ASSERT_TRUE(FrameMatchesAFreshPaint());
     EXPECT_EQ(Kept().Count(), 1u);
-    EXPECT_EQ(Kept().Misses(), misses + 1);
+    EXPECT_EQ(Kept().Misses(), misses + 1) << "drawn again, not copied";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeptPaintRendering,

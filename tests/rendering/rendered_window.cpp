@@ -13,6 +13,24 @@
 
 namespace teklo::testing {
 
+std::vector<unsigned long> PixelValues(Display* display, Drawable drawable, const ui::TRect& area) {
+    std::vector<unsigned long> values;
+    XImage* image =
+        XGetImage(display, drawable, area.Left, area.Top, static_cast<unsigned>(area.Width()),
+                  static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return values;
+    }
+    values.reserve(static_cast<std::size_t>(area.Width() * area.Height()));
+    for (int y = 0; y < area.Height(); ++y) {
+        for (int x = 0; x < area.Width(); ++x) {
+            values.push_back(XGetPixel(image, x, y));
+        }
+    }
+    XDestroyImage(image);
+    return values;
+}
+
 namespace {
 
 // The host, connected once the server's Xft.dpi resource says

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/form1.h"
 #include "art/rgb_image.h"
@@ -23,6 +24,10 @@ class FixedClock final : public WallClock {
     TimeOfDay Now() const override { return time; }
     TimeOfDay time{23, 59, 59};
 };
+
+// The server's pixel values of `area` of a drawable, row by row; empty when
+// they cannot be read.
+std::vector<unsigned long> PixelValues(Display* display, Drawable drawable, const ui::TRect& area);
 
 // The main window shown on a virtual X server of the given depth, without a
 // window manager, its timers in virtual time, read back pixel for pixel.

@@ -11,6 +11,7 @@
 #include "art/jpeg_markers.h"
 #include "tests/art/jpeg_fixture.h"
 #include "tests/ui/ui_fakes.h"
+#include "ui/exceptions.h"
 #include "ui/form.h"
 #include "ui/jpeg_graphic.h"
 
@@ -270,39 +271,50 @@ class FormPaintKeyTest : public ::testing::Test, protected testing::LayeredForm 
 TEST_F(FormPaintKeyTest, AnAreasKeyChangesWithWhatDecidesItsPixelsOnly) {
     // The time label's last character, "с" at 14 + 5 * 13.
     const TRect lastCharacter = TRect::Bounds(14 + 5 * 13, 32, 13, 29);
+    // A strip of the pictures' right edge and of the background beside
+    // them.
+    const TRect besidePictures{120, 32, 131, 61};
     struct Case {
         const char* name;
         std::function<void(testing::LayeredForm&)> change;
         bool changesKey;
+        TRect area;
     };
     const Case cases[] = {
-        {"another character there", [](auto& f) { f.time.SetCaption("Ломбіx"); }, true},
-        {"a character elsewhere", [](auto& f) { f.time.SetCaption("xомбіс"); }, false},
-        {"the text's colour", [](auto& f) { f.time.SetFontColor(clRed); }, true},
-        {"the text's face", [](auto& f) { f.time.SetFontSize(17); }, true},
-        {"the text moved", [](auto& f) { f.time.SetLeft(15); }, true},
-        {"the text hidden", [](auto& f) { f.time.SetVisible(false); }, true},
+        {"another character there", [](auto& f) { f.time.SetCaption("Ломбіx"); }, true,
+         lastCharacter},
+        {"a character elsewhere", [](auto& f) { f.time.SetCaption("xомбіс"); }, false,
+         lastCharacter},
+        {"the text's colour", [](auto& f) { f.time.SetFontColor(clRed); }, true, lastCharacter},
+        {"the text's face", [](auto& f) { f.time.SetFontSize(17); }, true, lastCharacter},
+        {"the text moved", [](auto& f) { f.time.SetLeft(15); }, true, lastCharacter},
+        {"the text hidden", [](auto& f) { f.time.SetVisible(false); }, true, lastCharacter},
         {"another picture beneath",
          [](auto& f) {
              f.skin1.SetVisible(false);
              f.skin2.SetVisible(true);
          },
-         true},
+         true, lastCharacter},
         {"the picture beneath replaced",
-         [](auto& f) { f.skin1.SetPicture(std::make_unique<FakePicture>(128, 128)); }, true},
-        {"the form's colour", [](auto& f) { f.form.SetColor(clRed); }, true},
-        {"a label elsewhere hidden", [](auto& f) { f.menu.SetVisible(false); }, false},
+         [](auto& f) { f.skin1.SetPicture(std::make_unique<FakePicture>(128, 128)); }, true,
+         lastCharacter},
+        {"the form's colour", [](auto& f) { f.form.SetColor(clRed); }, true, besidePictures},
+        {"the form's colour beneath a covering picture", [](auto& f) { f.form.SetColor(clRed); },
+         false, lastCharacter},
+        {"a label elsewhere hidden", [](auto& f) { f.menu.SetVisible(false); }, false,
+         lastCharacter},
         {"a picture elsewhere replaced",
-         [](auto& f) { f.close.SetPicture(std::make_unique<FakePicture>(16, 16)); }, false},
+         [](auto& f) { f.close.SetPicture(std::make_unique<FakePicture>(16, 16)); }, false,
+         lastCharacter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::LayeredForm layered;
         PaintKey before;
-        ASSERT_TRUE(layered.form.WritePaintKey(lastCharacter, before));
+        ASSERT_TRUE(layered.form.RecordPaintKey(c.area, before));
         c.change(layered);
         PaintKey after;
-        ASSERT_TRUE(layered.form.WritePaintKey(lastCharacter, after));
+        ASSERT_TRUE(layered.form.RecordPaintKey(c.area, after));
         EXPECT_EQ(!(before == after), c.changesKey);
     }
 }
@@ -317,36 +329,68 @@ TEST_F(FormPaintKeyTest, TheTextsColourIsResolvedInTheKey) {
     PaintKey white;
     PaintKey grey;
     scheme.scheme[5] = {255, 255, 255};
-    ASSERT_TRUE(schemed.WritePaintKey(schemed.ClientRect(), white));
+    ASSERT_TRUE(schemed.RecordPaintKey(schemed.ClientRect(), white));
     scheme.scheme[5] = {30, 30, 30};
-    ASSERT_TRUE(schemed.WritePaintKey(schemed.ClientRect(), grey));
+    ASSERT_TRUE(schemed.RecordPaintKey(schemed.ClientRect(), grey));
     EXPECT_FALSE(white == grey);
 }
 
-// A control that cannot say what it draws, and a caption that is not
-// UTF-8, leave the areas they show in without a key; others keep theirs.
-class UnkeyedControl final : public TGraphicControl {
+// A control whose drawing fails, and a caption that is not UTF-8, leave
+// the areas they show in without a key; others keep theirs. Making the
+// key reports nothing: the paint of such an area does.
+class FailingControl final : public TGraphicControl {
   public:
     using TGraphicControl::TGraphicControl;
-    void Paint(Canvas&, const TRect&) override {}
+    void Paint(Canvas&, const TRect&) override { throw Exception("no font"); }
 };
 
 TEST_F(FormPaintKeyTest, AnAreaWithoutAKeyForEachPartIsPaintedEveryTime) {
-    UnkeyedControl& unkeyed = form.Add<UnkeyedControl>("Unkeyed");
-    unkeyed.SetBounds(60, 100, 10, 10);
+    FailingControl& failing = form.Add<FailingControl>("Failing");
+    failing.SetBounds(60, 100, 10, 10);
+    form.TakeInvalidRect();
     PaintKey key;
-    EXPECT_FALSE(form.WritePaintKey({55, 95, 75, 115}, key));
-    EXPECT_TRUE(form.WritePaintKey({0, 100, 50, 128}, key));
+    EXPECT_FALSE(form.RecordPaintKey({55, 95, 75, 115}, key));
+    EXPECT_TRUE(form.RecordPaintKey({0, 100, 50, 128}, key));
+    EXPECT_TRUE(errors.shown.empty()) << "making a key reported an error";
+    testing::RecordingCanvas canvas;
+    EXPECT_FALSE(form.Paint(canvas, {55, 95, 75, 115}));
+    EXPECT_EQ(errors.shown, (std::vector<std::string>{"Teklo Годинник: no font"}));
     time.SetCaption("12:\xff");
-    EXPECT_FALSE(form.WritePaintKey(time.BoundsRect(), key));
-    EXPECT_TRUE(form.WritePaintKey(close.BoundsRect(), key));
-    // A label of small characters over a large area does not fit.
+    EXPECT_FALSE(form.RecordPaintKey(time.BoundsRect(), key));
+    EXPECT_TRUE(form.RecordPaintKey(close.BoundsRect(), key));
+    // A label of small characters between tabs over a large area does not
+    // fit: each run between tabs is a draw of its own.
     TFont tiny = time.Font();
-    tiny.Height = 4;  // characters 3 pixels apart
+    tiny.Height = 4;  // characters 3 pixels apart, tab stops every 24
     time.SetFont(tiny);
-    time.SetCaption(std::string(200, 'x'));
-    EXPECT_FALSE(form.WritePaintKey(form.ClientRect(), key));
+    std::string tabbed;
+    for (int i = 0; i < 100; ++i) {
+        tabbed += "x\t";
+    }
+    time.SetCaption(tabbed);
+    EXPECT_FALSE(form.RecordPaintKey(form.ClientRect(), key));
     EXPECT_TRUE(key.Full());
+}
+
+// Making a key draws nothing: no picture is decoded, no error reported,
+// nothing marked, and the paint that follows finds everything as it was.
+TEST_F(FormPaintKeyTest, MakingAKeyLeavesNoTrace) {
+    auto owned = std::make_unique<FakePicture>(128, 128, "JPEG error #60");
+    FakePicture* broken = owned.get();
+    skin1.SetPicture(std::move(owned));
+    form.TakeInvalidRect();
+    PaintKey key;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(form.RecordPaintKey(form.ClientRect(), key));
+    }
+    EXPECT_EQ(broken->decodeCalls, 0);
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(form.InvalidRects().empty());
+
+    testing::RecordingCanvas canvas;
+    EXPECT_FALSE(form.Paint(canvas, form.ClientRect()));
+    EXPECT_EQ(broken->decodeCalls, 1);
+    EXPECT_EQ(errors.shown, (std::vector<std::string>{"Teklo Годинник: JPEG error #60"}));
 }
 
 TEST_F(FormMarksTest, ASkinSwitchMarksThePicturesAndTheLabelOnly) {

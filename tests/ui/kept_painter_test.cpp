@@ -29,7 +29,6 @@ struct FakeKept {
         return true;
     }
     void Keep(const PaintKey& key, const TRect& area) { copies.Keep(key, Pixels(area), paints); }
-    void Clear() { copies.Clear(); }
     static std::int64_t Pixels(const TRect& area) {
         return static_cast<std::int64_t>(area.Width()) * area.Height();
     }
@@ -96,21 +95,6 @@ TEST(KeptPainterTest, TheHintsBlinkShowsOneOfTwoCopies) {
         EXPECT_EQ(f.kept.shown.size() + (drawn.back() ? 1 : 0), 1u);
     }
     EXPECT_EQ(drawn, (std::vector<bool>{true, true, false, false, false, false}));
-}
-
-TEST(KeptPainterTest, ANewGenerationDropsEveryCopy) {
-    KeptForm f;
-    f.time.SetCaption("12:34:56");
-    f.PaintMarked();
-    f.time.SetCaption("12:34:57");
-    f.PaintMarked();
-    f.time.SetCaption("12:34:56");
-    f.PaintMarked();
-    ASSERT_GT(f.kept.copies.Count(), 0u);
-    f.form.ForgetKeptPaint();
-    f.time.SetCaption("12:34:57");
-    EXPECT_EQ(f.PaintMarked().size(), 1u) << "drawn again, not copied";
-    EXPECT_EQ(f.kept.copies.Count(), 1u);
 }
 
 TEST(KeptPainterTest, AnAreaDrawnInPartOrTooLargeIsNotKept) {

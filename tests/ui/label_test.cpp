@@ -328,5 +328,50 @@ TEST_F(LabelTest, TabsAreDrawnAsRunsAtTheirStops) {
     EXPECT_EQ(label.Width(), 9 * 13);
 }
 
+// Of each run between tabs only the characters from the first to the last
+// whose ink meets the clip are drawn, in one draw at the first one's place
+// (characters 13 wide from x 14, ink from 1 to 12 of each, "j" reaching 3
+// back, a space without ink).
+TEST_F(LabelTest, EachRunIsCutToTheCharactersWhoseInkMeetsTheClip) {
+    using Draw = std::pair<std::string, int>;  // the text and its x
+    struct Case {
+        const char* name;
+        const char* caption;
+        int left, right;  // the clip's columns; its rows are the box's
+        std::vector<Draw> draws;
+    };
+    const Case cases[] = {
+        {"the whole box", "ab\tc", 0, 200, {{"ab", 14}, {"c", 14 + 8 * 13}}},
+        {"one character's ink", "abc", 28, 39, {{"b", 27}}},
+        {"a pixel of the next ink", "abc", 28, 42, {{"bc", 27}}},
+        {"between two inks", "abc", 26, 28, {}},
+        {"a hook back over the character before", "aj", 25, 26, {{"aj", 14}}},
+        {"the hook alone", "aj", 26, 27, {{"j", 27}}},
+        {"a space between, drawn with its neighbours", "a b", 20, 45, {{"a b", 14}}},
+        {"the run after a tab only", "ab\tc", 14 + 104, 14 + 117, {{"c", 14 + 104}}},
+        {"across a tab stop", "ab\tc", 30, 14 + 106, {{"b", 27}, {"c", 14 + 104}}},
+        {"a character of two bytes", "Ломбіс", 14 + 39 + 1, 14 + 39 + 12, {{"б", 14 + 39}}},
+        {"characters of two bytes on both sides",
+         "Ломбіс",
+         14 + 13 + 5,
+         14 + 52 + 5,
+         {{"омбі", 14 + 13}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label.SetCaption(c.caption);
+        const TRect box = label.BoundsRect();
+        testing::RecordingCanvas canvas;
+        label.Paint(canvas, TRect{c.left, box.Top, c.right, box.Bottom}.Intersect(box));
+        std::vector<Draw> draws;
+        for (const CanvasOp& op : canvas.ops) {
+            ASSERT_EQ(op.kind, CanvasOp::Text);
+            EXPECT_EQ(op.at.Y, 32);
+            draws.push_back({op.text, op.at.X});
+        }
+        EXPECT_EQ(draws, c.draws);
+    }
+}
+
 }  // namespace
 }  // namespace teklo::ui

@@ -36,6 +36,9 @@ class XFormWindow final : private XEventTarget {
     // Paints what the form has marked; nothing when nothing is marked.
     void PaintMarked();
     const XKeptAreas& KeptAreas() const { return m_kept; }
+    // Drops the areas kept of earlier paints, which the desktop's settings
+    // may now draw otherwise.
+    void ForgetKeptAreas() { m_kept.Clear(); }
 
   private:
     void HandleEvent(const XEvent& event) override;

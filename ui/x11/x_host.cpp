@@ -46,30 +46,38 @@ XHost::XHost(const SystemColors& colors)
 
 XHost::~XHost() = default;
 
-struct XHost::Running {
-    Running(XHost& host, TApplication& application);
+namespace {
 
-    std::unique_ptr<sys::FileChangeWatch> fileWatch;
-    FdWatch fileWatchFd;  // goes before the descriptor it watches
-    std::unique_ptr<XSettingsWatch> settingsWatch;
-    XSessionClient sessionClient;
+// The watches of the regional settings: the files, and the desktop's own
+// settings, whose change also drops the main window's kept areas (their
+// keys hold no font settings).
+class XRegionalSettingsWatch final : public RegionalSettingsWatch {
+  public:
+    XRegionalSettingsWatch(XDisplay& display, XEventLoop& loop, XFormWindow* const& mainWindow,
+                           const std::vector<std::string>& files, TApplication& application)
+        : m_fileWatch(files) {
+        if (m_fileWatch.Fd() >= 0) {
+            m_fileWatchFd = loop.WatchFd(m_fileWatch.Fd(), [this, &application] {
+                if (m_fileWatch.ReadChanges()) {
+                    application.SettingsChanged();
+                }
+            });
+        }
+        m_settingsWatch =
+            std::make_unique<XSettingsWatch>(display, loop, application, [&mainWindow] {
+                if (mainWindow != nullptr) {
+                    mainWindow->ForgetKeptAreas();
+                }
+            });
+    }
+
+  private:
+    sys::FileChangeWatch m_fileWatch;
+    FdWatch m_fileWatchFd;  // goes before the descriptor it watches
+    std::unique_ptr<XSettingsWatch> m_settingsWatch;
 };
 
-XHost::Running::Running(XHost& host, TApplication& application)
-    : sessionClient(host.m_loop, application) {
-    if (!host.m_watchSettings) {
-        return;
-    }
-    fileWatch = std::make_unique<sys::FileChangeWatch>(host.m_watchedFiles);
-    if (fileWatch->Fd() >= 0) {
-        fileWatchFd = host.m_loop.WatchFd(fileWatch->Fd(), [this, &application] {
-            if (fileWatch->ReadChanges()) {
-                application.SettingsChanged();
-            }
-        });
-    }
-    settingsWatch = std::make_unique<XSettingsWatch>(host.m_display, host.m_loop, application);
-}
+}  // namespace
 
 void XHost::ReserveColors(const std::vector<Rgb>& colors) {
     if (m_display.IsTrueColor()) {
@@ -129,13 +137,15 @@ void XHost::ProcessPending(TApplication& application) {
     m_loop.SetIdle([this] { PaintMainWindow(); });
 }
 
-void XHost::WatchRegionalSettings(const std::vector<std::string>& files) {
-    m_watchedFiles = files;
-    m_watchSettings = true;
+std::unique_ptr<RegionalSettingsWatch> XHost::WatchRegionalSettings(
+    const std::vector<std::string>& files, TApplication& application) {
+    return std::make_unique<XRegionalSettingsWatch>(m_display, m_loop, m_mainWindow, files,
+                                                    application);
 }
 
 void XHost::Run(TApplication& application) {
-    const Running running(*this, application);
+    // The session manager's client lives as long as the run.
+    const XSessionClient sessionClient(m_loop, application);
     m_loop.SetIdle([this, &application] { Idle(application); });
     TForm* form = application.MainForm();
     // The form's window goes when the run ends, before the form does.

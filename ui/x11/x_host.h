@@ -29,10 +29,10 @@ class XSettingsWatch;
 
 // The windowing layer on X11: the connection, the fonts, the pictures'
 // server copies and the event loop, shared by the windows through one
-// context. It makes the tooltip window, the menu and the error box for the
-// program body to own; the main form's window, the session manager's
-// client and the settings watches are made when the application runs and
-// go when it ends.
+// context. It makes the tooltip window, the menu, the error box and the
+// watch of the regional settings for the program body to own; the main
+// form's window and the session manager's client are made when the
+// application runs and go when it ends.
 class XHost final : public Platform {
   public:
     explicit XHost(const SystemColors& colors);
@@ -50,7 +50,8 @@ class XHost final : public Platform {
     std::unique_ptr<HintWindow> MakeHintWindow(const HintSettings& settings) override;
     std::unique_ptr<MenuPresenter> MakeMenuPresenter() override;
     std::unique_ptr<MessageBox> MakeMessageBox() override;
-    void WatchRegionalSettings(const std::vector<std::string>& files) override;
+    std::unique_ptr<RegionalSettingsWatch> WatchRegionalSettings(
+        const std::vector<std::string>& files, TApplication& application) override;
     // Shows the main form and runs until the application is terminated or
     // SIGTERM, SIGHUP or SIGINT arrives; without a main form, until no
     // error box is open. Errors go to the application.
@@ -72,9 +73,6 @@ class XHost final : public Platform {
     // Between events: the application's idle work, then the painting.
     void Idle(TApplication& application);
     void PaintMainWindow();
-    // What runs only while the application runs: the watches of the
-    // regional settings and the session manager's client.
-    struct Running;
 
     XDisplay m_display;
     XftFonts m_fonts;
@@ -82,8 +80,6 @@ class XHost final : public Platform {
     XEventLoop m_loop;
     XContext m_context;
     XFormWindow* m_mainWindow = nullptr;  // while an XMainWindow is open
-    std::vector<std::string> m_watchedFiles;
-    bool m_watchSettings = false;
 };
 
 // The main form's window, open as long as this lives: the host paints it

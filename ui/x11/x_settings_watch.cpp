@@ -1,13 +1,15 @@
 #include "ui/x11/x_settings_watch.h"
 
 #include <string>
+#include <utility>
 
 #include "ui/application.h"
 
 namespace teklo::ui::x11 {
 
-XSettingsWatch::XSettingsWatch(XDisplay& display, XEventLoop& loop, TApplication& application)
-    : m_display(display), m_loop(loop), m_application(application) {
+XSettingsWatch::XSettingsWatch(XDisplay& display, XEventLoop& loop, TApplication& application,
+                               std::function<void()> changed)
+    : m_display(display), m_loop(loop), m_application(application), m_changed(std::move(changed)) {
     XSelectInput(display.Get(), display.Root(), PropertyChangeMask | StructureNotifyMask);
     loop.Register(display.Root(), *this);
     FollowSettingsManager();
@@ -49,6 +51,7 @@ void XSettingsWatch::HandleEvent(const XEvent& event) {
         changed = true;
     }
     if (changed) {
+        m_changed();
         m_application.SettingsChanged();
     }
 }
