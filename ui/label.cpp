@@ -34,7 +34,8 @@ void TLabel::SetCaption(std::string_view caption) {
     m_measures.Use(m_font, metrics);
     m_layout.Replace(m_caption, unchanged, m_measures, metrics);
     Refit();
-    if (m_layout.Valid() && m_previous.Valid() && m_previous.Face() == m_layout.Face()) {
+    if (!m_lines && m_layout.Valid() && m_previous.Valid() &&
+        m_previous.Face() == m_layout.Face()) {
         InvalidateChanges(before, BoundsRect(), m_layout.Kept());
     } else {
         InvalidatePart(before);
@@ -93,7 +94,7 @@ void TLabel::InvalidateChanges(const TRect& before, const TRect& after, std::siz
 }
 
 TRect TLabel::ShownArea() const {
-    if (!m_layout.Valid()) {
+    if (m_lines || !m_layout.Valid()) {
         return BoundsRect();
     }
     TRect ink;
@@ -104,12 +105,43 @@ TRect TLabel::ShownArea() const {
 }
 
 int TLabel::TextWidth() const {
+    if (m_lines) {
+        const TextMetrics& metrics = Parent().Metrics();
+        return std::max(ui::TextWidth(FirstLine(), m_font, metrics),
+                        ui::TextWidth(SecondLine(), SecondFont(), metrics));
+    }
     return m_layout.Valid() ? m_layout.Width()
                             : ui::TextWidth(m_caption, m_font, Parent().Metrics());
 }
 
 int TLabel::LineHeight() const {
     return m_measures.LineHeight();
+}
+
+std::string_view TLabel::FirstLine() const {
+    return std::string_view(m_caption).substr(0, m_lines ? m_lines->firstEnd : m_caption.size());
+}
+
+std::string_view TLabel::SecondLine() const {
+    if (!m_lines) {
+        return {};
+    }
+    return std::string_view(m_caption).substr(std::min(m_lines->secondBegin, m_caption.size()));
+}
+
+TFont TLabel::SecondFont() const {
+    TFont font = m_font;
+    if (m_lines) {
+        font.Height = m_lines->secondHeight;
+    }
+    return font;
+}
+
+void TLabel::SetLines(const std::optional<TLabelLines>& lines) {
+    if (m_lines == lines) {
+        return;
+    }
+    ChangeAppearance([&] { m_lines = lines; });
 }
 
 void TLabel::SetFont(const TFont& font) {
@@ -154,6 +186,11 @@ TRect TLabel::AdjustBounds(const TRect& requested) const {
     if (!m_autoSize) {
         return requested;
     }
+    if (m_lines) {
+        const int second = Parent().Metrics().LineHeight(SecondFont());
+        return TRect::Bounds(requested.Left, requested.Top, std::min(TextWidth(), m_lines->width),
+                             std::max(LineHeight(), m_lines->secondTop + second));
+    }
     return TRect::Bounds(requested.Left, requested.Top, TextWidth(), LineHeight());
 }
 
@@ -172,6 +209,13 @@ bool InkMeets(const TRect& ink, const TRect& clip) {
 void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     const Rgb color = ResolveTextColor(m_font.Color, Parent().Colors());
     const TPoint origin = BoundsRect().TopLeft();
+    if (m_lines) {
+        const TextMetrics& metrics = Parent().Metrics();
+        DrawTextLine(canvas, origin, FirstLine(), m_font, metrics, color, clip);
+        DrawTextLine(canvas, {origin.X, origin.Y + m_lines->secondTop}, SecondLine(), SecondFont(),
+                     metrics, color, clip);
+        return;
+    }
     if (!m_layout.Valid()) {
         DrawTextLine(canvas, origin, m_caption, m_font, Parent().Metrics(), color, clip);
         return;

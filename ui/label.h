@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,25 @@ namespace teklo::ui {
 // measures only characters not measured before in the face and marks only
 // what changes: the ink of each character that differs or moves, as it was
 // and as it is, within the box.
+//
+// A label can also show its caption on two lines (TLabelLines), each in a
+// height of its own; it is then drawn and marked whole.
+class TLabel;
+
+// The caption cut in two lines: the bytes before `firstEnd` in the label's
+// font on the first line, those from `secondBegin` on at `secondHeight`
+// on the second, whose line box starts `secondTop` pixels below the
+// label's top. With automatic size the box is as wide as the wider line,
+// `width` at most, which cuts the lines' ends there.
+struct TLabelLines {
+    std::size_t firstEnd = 0;     // bytes
+    std::size_t secondBegin = 0;  // bytes
+    int secondHeight = 0;         // pixels: the second line's character height
+    int secondTop = 0;            // pixels
+    int width = 0;                // pixels
+    friend bool operator==(const TLabelLines&, const TLabelLines&) = default;
+};
+
 class TLabel final : public TGraphicControl {
   public:
     TLabel(TForm& parent, std::string name);
@@ -38,6 +59,11 @@ class TLabel final : public TGraphicControl {
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool autoSize);
 
+    // Two lines instead of one; nothing for one line. The cut applies to
+    // the captions that follow until it is taken away.
+    const std::optional<TLabelLines>& Lines() const { return m_lines; }
+    void SetLines(const std::optional<TLabelLines>& lines);
+
     // Draws of each run between tabs only the characters from the first
     // to the last whose ink meets `clip`, at the first one's place: the
     // others draw nothing there, and what is drawn (and so the area's paint
@@ -56,6 +82,10 @@ class TLabel final : public TGraphicControl {
   private:
     // Lays the caption out again in the font.
     void Relayout();
+    // The two lines' texts and the second line's font.
+    std::string_view FirstLine() const;
+    std::string_view SecondLine() const;
+    TFont SecondFont() const;
     // Marks what differs between the previous layout shown in `before`
     // and the current one in `after`, whose first `same` cells are alike.
     void InvalidateChanges(const TRect& before, const TRect& after, std::size_t same) const;
@@ -63,6 +93,7 @@ class TLabel final : public TGraphicControl {
     std::string m_caption;
     TFont m_font;
     bool m_autoSize = true;
+    std::optional<TLabelLines> m_lines;
     FaceMeasures m_measures;  // of the font's face
     TextLayout m_layout;      // of the caption in the font
     TextLayout m_previous;    // of the caption before, to tell what changed

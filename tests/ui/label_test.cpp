@@ -375,3 +375,42 @@ TEST_F(LabelTest, EachRunIsCutToTheCharactersWhoseInkMeetsTheClip) {
 
 }  // namespace
 }  // namespace teklo::ui
+
+namespace teklo::ui {
+namespace {
+
+// Two lines: the caption cut where the lines say, each line drawn whole in
+// its own height, the box as wide as the wider line up to the width given
+// (which cuts the ends there) and tall enough for both; back on one line
+// once the cut goes.
+TEST_F(LabelTest, TwoLinesDrawTheirPartsInTheirOwnHeightsInsideTheGivenWidth) {
+    label.SetCaption("02:39:45 nachmittags");
+    form.TakeInvalidRect();
+    // "02:39:45" at 24 (13 wide), "nachmittags" at 12 (7 wide) below it.
+    label.SetLines(TLabelLines{8, 9, 12, 29, 100});
+    EXPECT_EQ(label.BoundsRect(), TRect::Bounds(14, 32, 100, 29 + 17));
+    EXPECT_EQ(label.TextWidth(), 8 * 13);
+    EXPECT_FALSE(form.InvalidRects().empty()) << "the new look is marked";
+    testing::RecordingCanvas canvas;
+    label.Paint(canvas, label.BoundsRect());
+    const std::vector<CanvasOp> texts = canvas.Of(CanvasOp::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "02:39:45");
+    EXPECT_EQ(texts[0].at, (TPoint{14, 32}));
+    EXPECT_EQ(texts[1].text, "nachmittags");
+    EXPECT_EQ(texts[1].at, (TPoint{14, 32 + 29}));
+    for (const CanvasOp& text : texts) {
+        EXPECT_EQ(text.rect, label.BoundsRect()) << "both are cut at the box";
+    }
+
+    // A new caption keeps the cut and marks the whole box.
+    form.TakeInvalidRect();
+    label.SetCaption("02:39:46 nachmittags");
+    EXPECT_EQ(form.TakeInvalidRect(), label.BoundsRect());
+
+    label.SetLines(std::nullopt);
+    EXPECT_EQ(label.BoundsRect(), TRect::Bounds(14, 32, 20 * 13, 29));
+}
+
+}  // namespace
+}  // namespace teklo::ui
