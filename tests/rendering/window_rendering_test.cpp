@@ -6,6 +6,7 @@
 
 #include "art/jpeg_decoder.h"
 #include "art/picture_streams.h"
+#include "art/text_fields.h"
 #include "artgen/contrast.h"
 #include "face/skin_table.h"
 #include "tests/rendering/rendered_window.h"
@@ -128,9 +129,10 @@ TEST_P(WindowRendering, ClosePictureAndMenuHint) {
     EXPECT_EQ(Count(Window().Capture(), hint, red), 0);
 }
 
-// For every skin, "23:59:59" in the skin's colour, size and place, and
-// readable: at least 90 % of the picture pixels under its box reach a
-// contrast of 3:1 against the text colour.
+// For every skin, "23:59:59" in the skin's colour, size and place, inside
+// the skin's field, and readable: at least 90 % of the picture pixels under
+// its box, and 90 % of those under its glyphs, reach a contrast of 3:1
+// against the text colour.
 TEST_P(WindowRendering, TimeTextOfEverySkinIsDrawnInItsColourAndReads) {
     for (SkinIndex k = 1; k <= kSkinCount; ++k) {
         SCOPED_TRACE("skin " + std::to_string(k));
@@ -166,12 +168,47 @@ TEST_P(WindowRendering, TimeTextOfEverySkinIsDrawnInItsColourAndReads) {
         const std::uint8_t text[3] = {color.r, color.g, color.b};
         const artgen::Readability readability = artgen::MeasureReadability(
             ToArtgen(beneath), box.Left, box.Top, box.Width(), box.Height(), text);
-        std::printf("depth %d, skin %d: box %d x %d at (%d, %d): %.1f %% at 3:1 or more\n",
-                    GetParam(), k, box.Width(), box.Height(), box.Left, box.Top,
-                    readability.percent());
+        // The pixels the glyphs really cover: drawn in black with the
+        // picture hidden, they are those that differ from the white window
+        // background. How many of the picture pixels beneath them contrast
+        // with the text?
+        form.Image(k)->SetVisible(false);
+        form.Label1()->SetFontColor(clBlack);
+        const art::RgbImage glyphsOnWhite = Window().Capture();
+        form.Label1()->SetFontColor(row.TimeColor);
+        form.Image(k)->SetVisible(true);
+        int underGlyphs = 0;
+        int readableUnderGlyphs = 0;
+        for (int y = inside.Top; y < inside.Bottom; ++y) {
+            for (int x = inside.Left; x < inside.Right; ++x) {
+                if (Near(glyphsOnWhite.At(x, y), kWhite, Tol())) {
+                    continue;
+                }
+                const Rgb p = beneath.At(x, y);
+                const std::uint8_t picture[3] = {p.r, p.g, p.b};
+                ++underGlyphs;
+                readableUnderGlyphs += artgen::ContrastRatio(picture, text) >= 3.0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(underGlyphs, inside.Width() * inside.Height() / 5)
+            << "bold digits cover over a fifth of their box";
+        const double glyphPercent =
+            underGlyphs == 0 ? 0.0 : 100.0 * readableUnderGlyphs / underGlyphs;
+        std::printf(
+            "depth %d, skin %d: box %d x %d at (%d, %d): %.1f %% at 3:1 or more, %.1f %% of %d "
+            "pixels under the glyphs\n",
+            GetParam(), k, box.Width(), box.Height(), box.Left, box.Top, readability.percent(),
+            glyphPercent, underGlyphs);
         if (GetParam() == 24) {
             EXPECT_GE(readability.percent(), 90.0);
+            EXPECT_GE(glyphPercent, 90.0);
         }
+        // The text as the window draws it ends inside the skin's field; at
+        // 96 pixels per inch client and picture pixels are the same.
+        const art::TextField& field = art::kSkinTextFields[static_cast<std::size_t>(k - 1)];
+        const ui::TRect fieldRect{field.left, field.top, field.right, field.bottom};
+        EXPECT_TRUE(fieldRect.Contains(box)) << "box (" << box.Left << ", " << box.Top << ") to ("
+                                             << box.Right << ", " << box.Bottom << ")";
     }
 }
 

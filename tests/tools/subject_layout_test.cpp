@@ -59,14 +59,14 @@ TEST(PictureSubjects, Picture1HasItsBlackBandAndBlackCaption) {
     EXPECT_LE(Share(image, 7, 108, 120, 120, Dark), 0.01) << "nothing below the caption";
 }
 
-TEST(PictureSubjects, Picture2IsAWhiteBubbleInAFivePixelBlackOutline) {
+TEST(PictureSubjects, Picture2IsAWhiteBubbleAcrossThePictureInAThickToThinBlackLine) {
     const RgbImage image = Picture("picture2.jpg");
-    EXPECT_GE(Share(image, 24, 7, 104, 78, White), 0.99)
-        << "white interior, rows 5 to 80, columns 5 to 121";
-    EXPECT_GE(Share(image, 1, 30, 3, 60, Dark), 0.99) << "left outline";
-    EXPECT_GE(Share(image, 123, 30, 125, 60, Dark), 0.99) << "right outline";
-    EXPECT_GE(Share(image, 30, 1, 100, 3, Dark), 0.99) << "top outline";
-    EXPECT_GE(Share(image, 30, 82, 100, 84, Dark), 0.99) << "bottom outline";
+    EXPECT_GE(Share(image, 6, 14, 126, 73, White), 0.99)
+        << "white interior through column 126, where skin 2's time ends";
+    EXPECT_GE(Share(image, 0, 30, 2, 60, Dark), 0.99) << "left line, columns 0 to 3";
+    EXPECT_GE(Share(image, 127, 24, 127, 60, Dark), 0.99) << "right line, column 127";
+    EXPECT_GE(Share(image, 30, 0, 100, 2, Dark), 0.99) << "top line, rows 0 to 3";
+    EXPECT_GE(Share(image, 30, 82, 100, 84, Dark), 0.99) << "bottom line, rows 81 to 85";
     EXPECT_GE(Share(image, 0, 116, 127, 118, Light), 0.99)
         << "light bottom edge above the uncovered rows";
     EXPECT_GE(Share(image, 70, 90, 127, 118, Light), 0.99) << "the puffs lie to the left";
@@ -78,6 +78,23 @@ TEST(PictureSubjects, Picture3KeepsItsMiddleBandWhite) {
     auto fiery = [](const std::uint8_t* p) { return p[0] > 180 && p[2] < 120; };
     EXPECT_GE(Share(image, 0, 0, 127, 30, fiery), 0.3) << "flames and burning letters at the top";
     EXPECT_GE(Share(image, 0, 100, 127, 127, fiery), 0.4) << "fires at the bottom";
+}
+
+TEST(PictureSubjects, Picture4HasAPaleDisplayPlateBetweenItsGaugesAndSwitches) {
+    const RgbImage image = Picture("picture4.jpg");
+    EXPECT_GE(Share(image, 9, 43, 118, 76, Light), 0.99)
+        << "the plate's pale face, rows 42 to 77, under skin 4's blue text";
+    auto navy = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && Luminance(p) < 0.2; };
+    EXPECT_GE(Share(image, 20, 39, 108, 40, navy), 0.9) << "the plate's bezel above";
+    EXPECT_GE(Share(image, 20, 80, 108, 80, navy), 0.9) << "and below";
+    for (int cx : {22, 54, 86}) {
+        SCOPED_TRACE("gauge at column " + std::to_string(cx));
+        EXPECT_GE(Share(image, cx - 6, 26, cx + 6, 30, Light), 0.6) << "a white dial";
+        EXPECT_LE(Share(image, cx - 6, 36, cx + 6, 38, White), 0.05) << "ending above the plate";
+    }
+    auto steel = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && Luminance(p) > 0.2; };
+    EXPECT_GE(Share(image, 16, 84, 112, 88, steel), 0.95)
+        << "blue panel between plate and switches";
 }
 
 TEST(PictureSubjects, Picture5HasABlueTopAboveAWhiteSilverFront) {

@@ -41,4 +41,25 @@ Readability MeasureReadability(const RgbImage& picture, int left, int top, int w
     return result;
 }
 
+Readability MeasureGlyphReadability(const RgbImage& picture, int left, int top,
+                                    const TextMask& mask, const std::uint8_t text[3]) {
+    Readability result;
+    const int y0 = std::max(0, top);
+    const int x0 = std::max(0, left);
+    const int y1 = std::min(picture.height, top + mask.height);
+    const int x1 = std::min(picture.width, left + mask.width);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (mask.At(x - left, y - top) == 0) {
+                continue;
+            }
+            ++result.pixels;
+            if (ContrastRatio(picture.At(x, y), text) >= 3.0) {
+                ++result.readable;
+            }
+        }
+    }
+    return result;
+}
+
 }  // namespace teklo::artgen

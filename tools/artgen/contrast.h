@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "image.h"
+#include "text_mask.h"
 
 namespace teklo::artgen {
 
@@ -12,7 +13,7 @@ double RelativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 double ContrastRatio(const std::uint8_t* a, const std::uint8_t* b);
 
 struct Readability {
-    int pixels = 0;    // picture pixels inside the text box
+    int pixels = 0;    // picture pixels measured: inside the text box, or under the glyphs
     int readable = 0;  // of those, with a contrast ratio of at least 3:1
     double percent() const { return pixels == 0 ? 0.0 : 100.0 * readable / pixels; }
 };
@@ -21,5 +22,13 @@ struct Readability {
 // to the picture, whose contrast against `text` reaches 3:1.
 Readability MeasureReadability(const RgbImage& picture, int left, int top, int width, int height,
                                const std::uint8_t text[3]);
+
+// The share of picture pixels under the text's glyphs, the mask laid with
+// its top-left corner at (left, top) and clipped to the picture, whose
+// contrast against `text` reaches 3:1. A pixel is under a glyph when the
+// glyph covers any of it: the edges of the strokes count as much as their
+// middles.
+Readability MeasureGlyphReadability(const RgbImage& picture, int left, int top,
+                                    const TextMask& mask, const std::uint8_t text[3]);
 
 }  // namespace teklo::artgen

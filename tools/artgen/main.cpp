@@ -6,27 +6,33 @@
 // OUTDIR receives picture1.jpg ... picture10.jpg, close.jpg, menu.bmp,
 // mainicon.ico and teklo.svg, the scalable icon. --preview writes the
 // preview sheet, --reduced a half-size copy of it, --tiles each skin at 4x
-// as DIR/skinN.png, --report prints each skin's readability figure.
+// as DIR/skinN.png, --report prints for each skin the share of picture
+// pixels under "23:59:59" in its box and under its glyphs that reach 3:1,
+// and whether the skin's text field holds it.
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "artgen/bmp_writer.h"
 #include "artgen/cairo_font.h"
-#include "artgen/contrast.h"
 #include "artgen/ico_writer.h"
 #include "artgen/jpeg_codec.h"
 #include "artgen/pictures.h"
 #include "artgen/preview.h"
 #include "artgen/time_font.h"
-#include "face/color.h"
-#include "face/point_size.h"
+#include "artgen/time_on_skin.h"
 #include "face/skin_table.h"
 
 namespace {
 
 using namespace teklo;
 using namespace teklo::artgen;
+
+// The time the readability figures are measured with: uk_UA's 24-hour
+// form of the widest time of the day.
+constexpr std::string_view kTimeText = "23:59:59";
 
 int Run(int argc, char** argv) {
     std::string out;
@@ -88,16 +94,19 @@ int Run(int argc, char** argv) {
     if (report) {
         std::printf("time face: %s (%s)\n", timeFont.family.c_str(), timeFont.path.c_str());
         for (int skin = 1; skin <= kSkinCount; ++skin) {
+            const std::vector<std::uint8_t>& stream =
+                streams.jpegs[static_cast<std::size_t>(skin - 1)];
+            const TimeOnSkin time =
+                MeasureTimeOnSkin(DecodeJpeg(stream), skin, timeFont, kTimeText);
             const TSkin& row = SkinAt(skin);
-            const TextBox box = MeasureText(timeFont, PointsToPixels(row.TimeSize, 96), "23:59:59");
-            const Rgb color = ResolveTextColor(row.TimeColor, StandardSystemColors{});
-            const std::uint8_t text[3] = {color.r, color.g, color.b};
-            const Readability r =
-                MeasureReadability(DecodeJpeg(streams.jpegs[static_cast<std::size_t>(skin - 1)]),
-                                   row.TimeLeft, row.TimeTop, box.width, box.height, text);
-            std::printf("skin %2d: box %3d x %2d at (%2d, %2d): %5.1f %% readable, %zu bytes\n",
-                        skin, box.width, box.height, row.TimeLeft, row.TimeTop, r.percent(),
-                        streams.jpegs[static_cast<std::size_t>(skin - 1)].size());
+            const art::TextField& f = time.field;
+            std::printf(
+                "skin %2d: box %3d x %2d at (%2d, %2d): %5.1f %% readable; field (%3d, %3d) to "
+                "(%3d, %3d): %s; under the glyphs %5.1f %% of %4d pixels; %zu bytes\n",
+                skin, time.box.width, time.box.height, row.TimeLeft, row.TimeTop,
+                time.underBox.percent(), f.left, f.top, f.right, f.bottom,
+                time.insideField ? "holds the time" : "too small for the time",
+                time.underGlyphs.percent(), time.underGlyphs.pixels, stream.size());
         }
     }
     if (!preview.empty()) {

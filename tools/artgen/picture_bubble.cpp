@@ -1,7 +1,10 @@
-// Picture 2: a thought bubble on white, 128 x 119: a rounded rectangle with
-// a black outline 5 pixels thick around a white interior (rows 5 to 80,
-// columns 5 to 121), two smaller black-outlined ellipses below it, towards
-// the left. Skin 2's dark time text stands in the interior.
+// Picture 2: a thought bubble on white, 128 x 119: a rounded rectangle as
+// wide as the picture, drawn with a brush line that is thick at the bottom
+// and left (5 and 4 pixels) and thins to 1 pixel at the right edge, around
+// a white interior (rows 4 to 80, columns 4 to 126); two smaller
+// black-outlined ellipses below it, towards the left, inked the same way.
+// Skin 2's dark time text stands in the interior and ends at column 126,
+// so the thin right line is what leaves it room.
 #include <cmath>
 
 #include "canvas.h"
@@ -10,7 +13,15 @@
 namespace teklo::artgen {
 namespace {
 
-constexpr double kOutline = 5;
+// The bubble's outer edge and its interior; the interior's offsets from
+// the outer edge are the line's thickness on each side.
+constexpr double kOuterWidth = 128;
+constexpr double kOuterHeight = 86;
+constexpr double kOuterRadius = 16;
+constexpr double kLineLeft = 4;
+constexpr double kLineTop = 3.5;
+constexpr double kLineRight = 1;
+constexpr double kLineBottom = 5;
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
@@ -21,11 +32,13 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
+// A black ellipse with a white one cut in it, the white moved up and to the
+// right so the line is thicker at the bottom left, like the bubble's.
 void Puff(cairo_t* cr, double cx, double cy, double rx, double ry, double line) {
     Ellipse(cr, cx, cy, rx, ry);
     SetColor(cr, 0x000000);
     cairo_fill(cr);
-    Ellipse(cr, cx, cy, rx - line, ry - line);
+    Ellipse(cr, cx + line * 0.3, cy - line * 0.3, rx - line, ry - line);
     SetColor(cr, 0xFFFFFF);
     cairo_fill(cr);
 }
@@ -38,17 +51,18 @@ void DrawBubblePicture(cairo_t* cr, const ArtContext&) {
     // A soft shadow below and to the right of the bubble and its puffs.
     cairo_save(cr);
     cairo_translate(cr, 1.5, 2);
-    RoundedRect(cr, 0, 0, 127, 86, 22);
+    RoundedRect(cr, 0, 0, kOuterWidth, kOuterHeight, kOuterRadius);
     Ellipse(cr, 34, 97.5, 13, 8.5);
     Ellipse(cr, 15, 108.5, 7.5, 5);
     SetColor(cr, 0x9AA4B0, 0.35);
     cairo_fill(cr);
     cairo_restore(cr);
-    // The bubble: outline as the outer shape, the interior cut in white.
-    RoundedRect(cr, 0, 0, 127, 86, 22);
+    // The bubble: the outer shape in black, the interior cut in white.
+    RoundedRect(cr, 0, 0, kOuterWidth, kOuterHeight, kOuterRadius);
     SetColor(cr, 0x000000);
     cairo_fill(cr);
-    RoundedRect(cr, kOutline, kOutline, 127 - 2 * kOutline, 86 - 2 * kOutline, 22 - kOutline);
+    RoundedRect(cr, kLineLeft, kLineTop, kOuterWidth - kLineLeft - kLineRight,
+                kOuterHeight - kLineTop - kLineBottom, kOuterRadius - kLineTop);
     SetColor(cr, 0xFFFFFF);
     cairo_fill(cr);
     // The trail of thought: two puffs, smaller towards the thinker.

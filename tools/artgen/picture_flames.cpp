@@ -1,6 +1,8 @@
 // Picture 3: red, orange and yellow flames on white. Flame-outlined letters
-// burn along the top, cut off by the top edge; fires climb the bottom
-// corners; the middle (rows 42 to 88) stays white for skin 3's red text.
+// burn across the picture below the close picture's square (client 108, 2
+// to 124, 18), whole, their flames rising behind them to the top edge;
+// fires climb the bottom corners; the middle (rows 44 to 88) stays white
+// for skin 3's red text.
 #include <cmath>
 
 #include "cairo_handles.h"
@@ -72,12 +74,19 @@ constexpr Tongue kBottom[] = {
     {-6, 128, 24, 30, 8, 2},   {134, 128, 24, 34, -8, -2},
 };
 
-// Flames rising from the letters and off the top edge.
+// Flames rising from behind the letters and off the top edge.
 constexpr Tongue kTop[] = {
-    {4, 15, 16, 26, 3, 2, true},    {20, 14, 14, 24, -3, -2, true},  {36, 16, 16, 27, 2, 2, true},
-    {52, 14, 14, 24, -2, -1, true}, {68, 16, 16, 27, 3, 2, true},    {84, 14, 14, 24, -3, -2, true},
-    {100, 16, 16, 26, 2, 1, true},  {116, 14, 14, 24, -2, -2, true},
+    {6, 33, 16, 35, 4, 2, true},    {21, 31, 14, 28, -3, -2, true},  {37, 33, 17, 38, 2, 3, true},
+    {54, 31, 13, 30, -4, -1, true}, {70, 33, 16, 36, 3, 2, true},    {86, 31, 15, 27, -2, -2, true},
+    {102, 33, 16, 37, 3, 1, true},  {119, 31, 15, 31, -3, -2, true},
 };
+
+// The word's place: its ink this wide, centred, and its top at this row, so
+// its outline (half the line width outside the ink) runs from row 20, just
+// below the close picture's square, to row 43, above the white middle.
+constexpr double kWordWidth = 106;
+constexpr double kWordInkTop = 22.5;
+constexpr double kOutlineWidth = 4.5;
 
 }  // namespace
 
@@ -86,30 +95,30 @@ void DrawFlamesPicture(cairo_t* cr, const ArtContext& context) {
     cairo_paint(cr);
 
     // A warm glow around the burning word, fading out above the middle.
-    const CairoPattern glow(cairo_pattern_create_linear(0, 0, 0, 40));
+    const CairoPattern glow(cairo_pattern_create_linear(0, 0, 0, 44));
     AddStop(glow.get(), 0, 0xFF9A30, 0.75);
-    AddStop(glow.get(), 0.55, 0xFFB040, 0.45);
+    AddStop(glow.get(), 0.6, 0xFFB040, 0.45);
     AddStop(glow.get(), 1, 0xFFB040, 0.0);
-    cairo_rectangle(cr, 0, 0, 128, 40);
+    cairo_rectangle(cr, 0, 0, 128, 44);
     cairo_set_source(cr, glow.get());
     cairo_fill(cr);
     for (const Tongue& t : kTop) {
         DrawTongue(cr, t);
     }
 
-    // The burning word, its letters outlined in fire and cut off by the top edge.
+    // The burning word, its letters outlined in fire.
     constexpr std::string_view word = "ВОГОНЬ";
     context.bold.Use(cr, 40);
     const cairo_text_extents_t probe = InkExtents(cr, word);
-    const double size = 40 * 122 / probe.width;
+    const double size = 40 * kWordWidth / probe.width;
     context.bold.Use(cr, size);
     const cairo_text_extents_t ink = InkExtents(cr, word);
     const double x = (128 - ink.width) / 2 - ink.x_bearing;
-    const double baseline = 22;
+    const double baseline = kWordInkTop - ink.y_bearing;
     cairo_move_to(cr, x, baseline);
     cairo_text_path(cr, std::string(word).c_str());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 4.5);
+    cairo_set_line_width(cr, kOutlineWidth);
     SetColor(cr, 0xD41A0A);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 2);

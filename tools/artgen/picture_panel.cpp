@@ -1,7 +1,9 @@
-// Picture 4: a blue rounded instrument panel with three white dial gauges
-// (top centre, one on each side below), three toggle switches along the
-// bottom and a screw head in each corner. Skin 4's blue text crosses the
-// side gauges and the light blue between them.
+// Picture 4: a blue rounded instrument panel with three small white dial
+// gauges in a row along the top and two lamps at the right, a pale display
+// plate across the middle (rows 39 to 80) in a dark blue bezel, three
+// toggle switches along the bottom and a screw head in each corner. Skin
+// 4's blue text stands on the plate, which is light enough to give it
+// contrast and has nothing drawn on it.
 #include <cmath>
 
 #include "cairo_handles.h"
@@ -18,11 +20,32 @@ struct Gauge {
     double needle;  // 0 to 1 along the scale
 };
 
+// The gauges keep to the left of the close picture (client 108, 2 to 124,
+// 18), which covers the top right corner; two lamps sit below it.
 constexpr Gauge kGauges[] = {
-    {64, 26, 19, 0.62},
-    {27, 62, 19, 0.30},
-    {101, 62, 19, 0.78},
+    {22, 22, 12, 0.30},
+    {54, 22, 12, 0.62},
+    {86, 22, 12, 0.78},
 };
+
+struct Lamp {
+    double cx;
+    double cy;
+    std::uint32_t lit;  // the glass's colour
+    std::uint32_t rim;  // its darker edge
+};
+
+constexpr Lamp kLamps[] = {
+    {107, 28, 0x3CD65A, 0x1E7A30},
+    {117, 28, 0xFFB02E, 0xA0600E},
+};
+
+// The display plate: its outer edge, bezel included, and the bezel's width.
+constexpr double kPlateLeft = 5;
+constexpr double kPlateTop = 39;
+constexpr double kPlateRight = 123;
+constexpr double kPlateBottom = 81;
+constexpr double kBezel = 2.5;
 
 constexpr double kSwitches[] = {32, 64, 96};
 constexpr double kScrews[][2] = {{9, 9}, {119, 9}, {9, 119}, {119, 119}};
@@ -45,7 +68,7 @@ void DrawGauge(cairo_t* cr, const Gauge& g) {
     constexpr double sweep = 1.5 * M_PI;
     for (int i = 0; i <= 10; ++i) {
         const double a = start + sweep * i / 10;
-        const double inner = g.r - (i % 5 == 0 ? 5.5 : 3.5);
+        const double inner = g.r - (i % 5 == 0 ? 4.5 : 3);
         cairo_move_to(cr, g.cx + inner * std::cos(a), g.cy + inner * std::sin(a));
         cairo_line_to(cr, g.cx + (g.r - 1.5) * std::cos(a), g.cy + (g.r - 1.5) * std::sin(a));
     }
@@ -122,6 +145,40 @@ void DrawSwitch(cairo_t* cr, double cx) {
     cairo_stroke(cr);
 }
 
+// A round indicator lamp in a dark rim, with a highlight at its top left.
+void DrawLamp(cairo_t* cr, const Lamp& lamp) {
+    cairo_arc(cr, lamp.cx, lamp.cy, 3.6, 0, 2 * M_PI);
+    SetColor(cr, 0x2F4260);
+    cairo_fill(cr);
+    cairo_arc(cr, lamp.cx, lamp.cy, 2.7, 0, 2 * M_PI);
+    const CairoPattern glass(
+        cairo_pattern_create_radial(lamp.cx - 0.8, lamp.cy - 0.8, 0.3, lamp.cx, lamp.cy, 2.7));
+    AddStop(glass.get(), 0, 0xFFFFFF);
+    AddStop(glass.get(), 0.35, lamp.lit);
+    AddStop(glass.get(), 1, lamp.rim);
+    cairo_set_source(cr, glass.get());
+    cairo_fill(cr);
+}
+
+// The plate the time stands on: a dark blue bezel with a light rim below,
+// sunk into the panel, around a pale face that lightens towards the top.
+void DrawPlate(cairo_t* cr) {
+    constexpr double w = kPlateRight - kPlateLeft;
+    constexpr double h = kPlateBottom - kPlateTop;
+    RoundedRect(cr, kPlateLeft, kPlateTop + 1, w, h, 5);
+    SetColor(cr, 0xFFFFFF, 0.6);
+    cairo_fill(cr);
+    RoundedRect(cr, kPlateLeft, kPlateTop, w, h, 5);
+    SetColor(cr, 0x2F5E9E);
+    cairo_fill(cr);
+    RoundedRect(cr, kPlateLeft + kBezel, kPlateTop + kBezel, w - 2 * kBezel, h - 2 * kBezel, 3);
+    const CairoPattern face(cairo_pattern_create_linear(0, kPlateTop, 0, kPlateBottom));
+    AddStop(face.get(), 0, 0xFAFCFF);
+    AddStop(face.get(), 1, 0xDCE7F4);
+    cairo_set_source(cr, face.get());
+    cairo_fill(cr);
+}
+
 void DrawScrew(cairo_t* cr, double cx, double cy) {
     cairo_arc(cr, cx, cy, 3.6, 0, 2 * M_PI);
     const CairoPattern p(cairo_pattern_create_linear(cx - 4, cy - 4, cx + 4, cy + 4));
@@ -163,8 +220,12 @@ void DrawPanelPicture(cairo_t* cr, const ArtContext&) {
     SetColor(cr, 0x5F88C8);
     cairo_fill(cr);
 
+    DrawPlate(cr);
     for (const Gauge& g : kGauges) {
         DrawGauge(cr, g);
+    }
+    for (const Lamp& lamp : kLamps) {
+        DrawLamp(cr, lamp);
     }
     for (double x : kSwitches) {
         DrawSwitch(cr, x);

@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "code_points.h"
 #include "font_handles.h"
 
 namespace teklo::artgen {
@@ -56,23 +57,6 @@ FontFile Match(std::string_view family, bool exact) {
     return font;
 }
 
-// UTF-8 to code points; the texts here are well formed.
-std::u32string Decode(std::string_view utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t code = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-            code = (code << 6) |
-                   (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        }
-        out.push_back(code);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 FontFile ResolveBoldFamily(std::string_view family, bool exact) {
@@ -115,7 +99,7 @@ TextBox MeasureText(const FontFile& font, int pixelSize, std::string_view utf8) 
     box.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
     box.height = box.ascent + static_cast<int>((-face->size->metrics.descender + 63) / 64);
     FT_Pos advance = 0;
-    for (char32_t code : Decode(utf8)) {
+    for (char32_t code : DecodeUtf8(utf8)) {
         if (FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
             advance += face->glyph->advance.x;
         }
