@@ -6,6 +6,7 @@
 #include "art/bmp_reader.h"
 #include "art/menu_glyph.h"
 #include "art/picture_streams.h"
+#include "art/text_fields.h"
 #include "face/clock_ticks.h"
 #include "face/hint_blink.h"
 #include "face/skin_table.h"
@@ -185,18 +186,29 @@ void TForm1::Bind() {
     }
     // The text is fitted again only when it or its box changed, so a tick
     // of the hint measures nothing.
-    const SkinBox skinBox{m_face.TimeSize(), m_face.TimeLeft(), m_face.TimeTop()};
+    const SkinBox skinBox{m_face.VisibleSkin(), m_face.TimeSize(), m_face.TimeLeft(),
+                          m_face.TimeTop()};
     const bool moved = skinBox != m_skinBox;
     const bool refit = moved || m_label1->Caption() != m_face.TimeText();
     if (moved) {
         m_skinBox = skinBox;
-        m_timeBox = {m_scale.Apply(PointsToPixels(skinBox.size, ui::kLayoutPixelsPerInch)),
-                     m_scale.Apply(skinBox.left), m_scale.Apply(skinBox.top)};
+        // The field is the picture's, scaled with it, where the picture
+        // stands.
+        const art::TextField& field =
+            art::kSkinTextFields.at(static_cast<std::size_t>(skinBox.skin - 1));
+        const ui::TImage& picture = *m_images.at(static_cast<std::size_t>(skinBox.skin - 1));
+        m_timeBox = {ui::TRect{picture.Left() + m_scale.Apply(field.left),
+                               picture.Top() + m_scale.Apply(field.top),
+                               picture.Left() + m_scale.Apply(field.right),
+                               picture.Top() + m_scale.Apply(field.bottom)},
+                     {m_scale.Apply(skinBox.left), m_scale.Apply(skinBox.top)},
+                     m_scale.Apply(PointsToPixels(skinBox.size, ui::kLayoutPixelsPerInch)),
+                     m_scale.Apply(kSmallestTimeHeight)};
     }
     m_label1->SetCaption(m_face.TimeText());
     m_label1->SetFontColor(m_face.TimeColor());
     if (refit) {
-        FitTimeText();
+        FitTimeText(moved);
     }
     m_label2->SetVisible(m_face.HintVisible());
     // Last, since starting the show timer can fail: the rest shows the face
@@ -208,46 +220,78 @@ void TForm1::Bind() {
     }
 }
 
-void TForm1::FitTimeText() {
-    const ui::TextMetrics& metrics = Metrics();
-    const std::string& text = m_label1->Caption();
-    const int skinHeight = m_timeBox.height;
-    const int room = ClientWidth() - m_timeBox.left;
-    // The label keeps its text laid out in the height it has, which is the
-    // skin's at almost every tick; only another height is measured.
-    auto at = [&](int height) {
-        ui::TFont font = m_label1->Font();
+namespace {
+
+// The label's text measured in its face at any height; the height the
+// label has is answered from what the label has laid out already.
+class LabelMeasures final : public FitMeasures {
+  public:
+    LabelMeasures(const ui::TLabel& label, const ui::TextMetrics& metrics)
+        : m_label(label), m_metrics(metrics) {}
+
+    int Width(std::string_view text, int height) const override {
+        if (height == m_label.Font().Height && !m_label.Lines() && text == m_label.Caption()) {
+            return m_label.TextWidth();
+        }
+        return ui::TextWidth(text, At(height), m_metrics);
+    }
+    int LineHeight(int height) const override {
+        return height == m_label.Font().Height ? m_label.LineHeight()
+                                               : m_metrics.LineHeight(At(height));
+    }
+
+  private:
+    ui::TFont At(int height) const {
+        ui::TFont font = m_label.Font();
         font.Height = height;
         return font;
-    };
-    auto widthAt = [&](int height) {
-        return height == m_label1->Font().Height ? m_label1->TextWidth()
-                                                 : ui::TextWidth(text, at(height), metrics);
-    };
-    auto lineAt = [&](int height) {
-        return height == m_label1->Font().Height ? m_label1->LineHeight()
-                                                 : metrics.LineHeight(at(height));
-    };
-    int height = skinHeight;
-    if (widthAt(height) > room) {
-        // The largest height at which the text ends inside, down to two
-        // thirds of the skin's; a text too long even then is cut there.
-        const int smallest = (2 * skinHeight + 2) / 3;
-        height = smallest;
-        for (int h = skinHeight - 1; h > smallest; --h) {
-            if (widthAt(h) <= room) {
-                height = h;
-                break;
-            }
+    }
+
+    const ui::TLabel& m_label;
+    const ui::TextMetrics& m_metrics;
+};
+
+// What decides the layout of a time text besides its box: its length and
+// its characters other than digits, which only the clock's ticks change.
+void WriteShape(std::string_view text, std::string& shape) {
+    shape.assign(text);
+    for (char& c : shape) {
+        if (c >= '0' && c <= '9') {
+            c = '0';
         }
     }
-    const int skinLine = lineAt(skinHeight);
-    const int line = lineAt(height);
-    if (height != m_label1->Font().Height) {
-        m_label1->SetFont(at(height));
+}
+
+}  // namespace
+
+void TForm1::FitTimeText(bool boxChanged) {
+    const std::string& text = m_label1->Caption();
+    // Most ticks change digits only: the layout stays as it was.
+    WriteShape(text, m_shapeScratch);
+    if (boxChanged || m_shapeScratch != m_fittedShape) {
+        m_fittedShape.swap(m_shapeScratch);
+        const FittedTime fitted =
+            app::FitTimeText(text, m_timeBox, LabelMeasures(*m_label1, Metrics()));
+        m_fittedHeight = fitted.first.height;
+        m_fittedTopLeft = fitted.first.topLeft;
+        m_fittedLines.reset();
+        if (fitted.second) {
+            const auto offset = [&](std::string_view part) {
+                return static_cast<std::size_t>(part.data() - text.data());
+            };
+            m_fittedLines = ui::TLabelLines{offset(fitted.first.text) + fitted.first.text.size(),
+                                            offset(fitted.second->text), fitted.second->height,
+                                            fitted.second->topLeft.Y - fitted.first.topLeft.Y,
+                                            std::max(fitted.first.room, fitted.second->room)};
+        }
     }
-    // The smaller text keeps the box's left edge and its vertical centre.
-    m_label1->SetBounds(m_timeBox.left, m_timeBox.top + (skinLine - line) / 2, m_label1->Width(),
+    if (m_fittedHeight != m_label1->Font().Height) {
+        ui::TFont font = m_label1->Font();
+        font.Height = m_fittedHeight;
+        m_label1->SetFont(font);
+    }
+    m_label1->SetLines(m_fittedLines);
+    m_label1->SetBounds(m_fittedTopLeft.X, m_fittedTopLeft.Y, m_label1->Width(),
                         m_label1->Height());
 }
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "app/time_text_fit.h"
 #include "art/jpeg_decoder.h"
 #include "face/clock_face.h"
 #include "face/time_format.h"
@@ -76,16 +78,11 @@ class TForm1 final : public ui::TForm, private FaceObserver {
   private:
     // The time text's size and place as the face's skin sets them.
     struct SkinBox {
-        int size;  // points
-        int left;  // layout pixels
-        int top;   // layout pixels
+        SkinIndex skin;  // whose picture's field holds the text
+        int size;        // points
+        int left;        // layout pixels
+        int top;         // layout pixels
         friend bool operator==(const SkinBox&, const SkinBox&) = default;
-    };
-    // The same on this screen: where the time text is fitted.
-    struct TimeBox {
-        int height = 0;  // pixels: the characters' height
-        int left = 0;    // client pixels
-        int top = 0;     // client pixels
     };
 
     void FaceChanged() override { Bind(); }
@@ -98,18 +95,24 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     void BuildControls(const art::DecodeSettings& decode);
     void BuildTimer(ui::TimerScheduler& scheduler, int timer, bool enabled, std::uint32_t interval);
     void BuildPopupMenu(ui::MenuPresenter& menus);
-    // Draws the time text in m_timeBox: at its height, or smaller where it
-    // would run past the client area's right edge, at its left edge and
-    // its vertical centre.
-    void FitTimeText();
+    // Lays the time text out in m_timeBox (see FitTimeText in
+    // app/time_text_fit.h) and sets Label1 to show it so. The layout is
+    // worked out again only when the text's shape changed: its length or
+    // its characters other than digits, or the box.
+    void FitTimeText(bool boxChanged);
 
     const WallClock& m_clock;
     TimeFormatReader m_readTimeFormat;
     TTimeFormatSettings m_settings;
     TClockFace m_face;
-    ui::TScale m_scale;                // the face's ratio to the screen
-    std::optional<SkinBox> m_skinBox;  // the face's as last bound; none before
-    TimeBox m_timeBox;                 // m_skinBox on the screen
+    ui::TScale m_scale;                            // the face's ratio to the screen
+    std::optional<SkinBox> m_skinBox;              // the face's as last bound; none before
+    TimeTextBox m_timeBox;                         // m_skinBox on the screen
+    std::string m_fittedShape;                     // the text last laid out, its digits as 0
+    std::string m_shapeScratch;                    // the shape of the text now, its storage reused
+    std::optional<ui::TLabelLines> m_fittedLines;  // how it was laid out
+    int m_fittedHeight = 0;                        // pixels: Label1's character height
+    ui::TPoint m_fittedTopLeft;                    // client pixels
     std::array<ui::TImage*, kSkinCount> m_images{};
     ui::TImage* m_image11 = nullptr;
     ui::TLabel* m_label1 = nullptr;

@@ -78,20 +78,21 @@ FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitM
 
     const TimeTextParts parts = SplitTimeText(text);
     if (!parts.designator.empty()) {
-        // The digits' line first, as large as the field allows with room
-        // left below or above for the designator at a legible size.
+        // The digits' line first: as large as leaves room in the field for
+        // the designator at a legible size, down to two thirds of the
+        // skin's height; at two thirds where nothing leaves that room.
         const int fieldHeight = box.field.Height();
         const int smallestLine = measures.LineHeight(smallest);
-        auto digitsFit = [&](int h) {
-            return endsInside(parts.digits, left, h) &&
-                   measures.LineHeight(h) + smallestLine <= fieldHeight;
-        };
+        auto digitsEnd = [&](int h) { return endsInside(parts.digits, left, h); };
         const int digits =
-            Largest(skin, twoThirds, digitsFit)
-                .value_or(Largest(twoThirds - 1, smallest, digitsFit).value_or(smallest));
+            Largest(skin, twoThirds, [&](int h) {
+                return digitsEnd(h) && measures.LineHeight(h) + smallestLine <= fieldHeight;
+            }).value_or(Largest(twoThirds, smallest, digitsEnd).value_or(smallest));
         const int digitsLine = measures.LineHeight(digits);
-        // The designator as large as the digits at most; at the smallest
-        // legible size and cut at its end where even that is too wide.
+        // The designator as large as the digits at most, at the largest
+        // height that ends inside the field and leaves both lines in it;
+        // else at the smallest legible size, where as much of it shows as
+        // can, cut at its end.
         const int designator = Largest(digits, smallest, [&](int h) {
                                    return endsInside(parts.designator, left, h) &&
                                           digitsLine + measures.LineHeight(h) <= fieldHeight;

@@ -68,10 +68,12 @@ struct FittedTime {
 //      two thirds of the skin's that ends inside the field, keeping the
 //      line's vertical centre;
 //   3. with the designator on a line of its own, the digits at the largest
-//      height down to two thirds of the skin's that ends inside the field,
-//      the designator at the largest height up to the digits' that ends
-//      inside it, both lines within the field's height, centred where the
-//      skin's line is;
+//      height down to two thirds of the skin's that ends inside the field
+//      and leaves the field room for the designator at the smallest legible
+//      height (two thirds where none does), the designator at the largest
+//      height up to the digits' that ends inside the field with both lines
+//      in it, the two lines centred where the skin's line is, within the
+//      field as far as it holds them;
 // A text that has no designator and fits none of these is drawn at the
 // largest height down to the smallest legible one at which it ends inside
 // the field, from the field's left edge when that is what it takes; the

@@ -53,7 +53,10 @@ inline constexpr int kFormTextHeight = 13;  // pixels of "0" at 96 pixels per in
 // pixels per inch.
 inline constexpr std::string_view kLabelFontName = "MS Sans Serif";
 inline constexpr int kClockFontHeight = 24;  // pixels: 18 points
-inline constexpr int kHintFontHeight = 4;    // pixels: drawn at the face's smallest size
+// The smallest character height at which the time still reads, in layout
+// pixels: a designator is cut rather than drawn smaller.
+inline constexpr int kSmallestTimeHeight = 10;
+inline constexpr int kHintFontHeight = 4;  // pixels: drawn at the face's smallest size
 inline constexpr std::string_view kHintCaption = "Меню";
 
 inline constexpr std::string_view kApplicationTitle = "Teklo Годинник";

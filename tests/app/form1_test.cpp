@@ -209,21 +209,28 @@ TEST_F(Form1Test, ANewTimeFormatShowsFromTheTickAfterTheSettingsChanged) {
     EXPECT_EQ(form->Label1()->Caption(), "9.05.05");
 }
 
-// A text that would run past the right edge at its skin's height is drawn
-// at the largest height at which it ends inside, keeping its left edge and
-// its vertical centre; down to two thirds of that height, where a longer
-// text is cut. 24-hour texts keep their skin's height.
+// A text that would run past its skin's field at the skin's height is
+// drawn at the largest height at which it ends inside, keeping its left
+// edge and its vertical centre, down to two thirds of that height; a
+// longer one puts its designator on a line of its own. 24-hour texts keep
+// their skin's height. Skin 1's field is the black band, 5 to 123 and 30
+// to 65.
 TEST_F(Form1Test, ATimeTextTooWideForItsSkinIsDrawnSmallerDownToTwoThirds) {
     struct Case {
         const char* name;
         const char* pattern;
-        int height;  // pixels; FakeMetrics: a bold character is height / 2 + 1 wide
-        int top;     // client pixels
+        int height;        // pixels; FakeMetrics: a bold character is height / 2 + 1 wide
+        int top;           // client pixels
+        int secondHeight;  // pixels; 0 for one line
     };
     const Case cases[] = {
-        {"24 hours fit", "hh:mm:ss", 24, 32},
-        {"12 hours shrink until they fit", "hh:mm:ss AMPM", 19, 34},
-        {"a longer text stops at two thirds", "hh:mm:ss AMPM AMPM AMPM", 16, 36},
+        {"24 hours fit", "hh:mm:ss", 24, 32, 0},
+        // 11 characters of 9 pixels end at 113 (of 10 at 124).
+        {"12 hours shrink until they fit", "hh:mm:ss AMPM", 17, 35, 0},
+        // Too long for one line even at 16: the digits at two thirds, as
+        // the band leaves no room under larger ones, and the designator
+        // below them at the smallest height.
+        {"a longer text takes two lines", "hh:mm:ss AMPM AMPM AMPM", 16, 30, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,9 +244,9 @@ TEST_F(Form1Test, ATimeTextTooWideForItsSkinIsDrawnSmallerDownToTwoThirds) {
         EXPECT_EQ(form->Label1()->Font().Height, c.height) << form->Label1()->Caption();
         EXPECT_EQ(box.Left, 14);
         EXPECT_EQ(box.Top, c.top);
-        if (c.height > 16) {
-            EXPECT_LE(box.Right, 131) << "ends inside";
-        }
+        EXPECT_LE(box.Right, 123) << "ends inside the band";
+        const auto& lines = form->Label1()->Lines();
+        EXPECT_EQ(lines ? lines->secondHeight : 0, c.secondHeight);
     }
     // Back to a text that fits: the skin's height and place again.
     settings.Pattern = "hh:mm:ss";

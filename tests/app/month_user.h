@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -238,10 +239,16 @@ class MonthUser {
             ++m_skins.byKey;
             Applied(now);
         }
+        // The time stands at the skin's left edge with its line's centre
+        // where the skin's line has it, drawn smaller where the skin's
+        // field is too narrow for it at the skin's height.
         const TSkin& skin = SkinAt(expected);
-        const bool shown =
-            m_form.Face().VisibleSkin() == expected && m_form.Image(expected)->Visible() &&
-            m_form.Label1()->BoundsRect().TopLeft() == ui::TPoint{skin.TimeLeft, skin.TimeTop};
+        const ui::TLabel& label = *m_form.Label1();
+        const int skinLine = PointsToPixels(skin.TimeSize, 96) + 5;  // the test's font measures
+        const int centre = label.Top() * 2 + label.Height();
+        const bool shown = m_form.Face().VisibleSkin() == expected &&
+                           m_form.Image(expected)->Visible() && label.Left() == skin.TimeLeft &&
+                           std::abs(centre - (skin.TimeTop * 2 + skinLine)) <= 1;
         m_skins.wrong += shown ? 0 : 1;
         m_nextSkinAt = now + Between(kHour, 12 * kHour);
     }
