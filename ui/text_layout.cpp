@@ -3,16 +3,9 @@
 #include <optional>
 
 #include "face/utf8.h"
+#include "needs_shaping.h"
 
 namespace teklo::ui {
-namespace {
-
-// The length of the UTF-8 sequence of a well-formed character.
-std::size_t EncodedLength(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-}  // namespace
 
 bool FaceMeasures::SameFace(const TFont& font) const {
     return m_generation != 0 && m_font.Height == font.Height && m_font.Bold == font.Bold &&
@@ -94,7 +87,7 @@ void TextLayout::LayOut(std::string_view rest, int x, FaceMeasures& measures,
     m_valid = true;
     while (!rest.empty()) {
         const std::optional<char32_t> c = FirstCodePoint(rest);
-        if (!c) {
+        if (!c || NeedsShaping(*c)) {
             m_cells.clear();
             m_kept = 0;
             m_valid = false;

@@ -65,6 +65,56 @@ TEST(ClockWindow, KeepsNoLibraryMappedThatItDoesNotUseNow) {
     EXPECT_FALSE(MapsFile(pid, "libXrandr")) << "no popup was placed";
 }
 
+// HarfBuzz and FriBidi are loaded only for a text that needs shaping: a
+// clock in uk_UA, whose time is digits and whose menu and hint are
+// Cyrillic, never maps them; one in ks_IN, whose designator is Arabic,
+// does.
+TEST(ClockWindow, MapsTheShapingLibrariesOnlyForATextThatNeedsShaping) {
+    struct Case {
+        const char* locale;
+        bool mapped;
+    };
+    const Case cases[] = {{"uk_UA.UTF-8", false}, {"ks_IN.UTF-8", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        RunningClock clock({std::string("LC_ALL=") + c.locale});
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        const pid_t pid = clock.Process().Pid();
+        ASSERT_TRUE(WaitUntil([&] { return TextRightEdge(clock) != -1; })) << "the time is drawn";
+        const std::vector<Pixel> first = TextBand(clock);
+        ASSERT_TRUE(WaitUntil([&] { return !Same(first, TextBand(clock)); }))
+            << "the next second is drawn";
+        EXPECT_EQ(MapsFile(pid, "libharfbuzz"), c.mapped);
+        EXPECT_EQ(MapsFile(pid, "libfribidi"), c.mapped);
+        EXPECT_EQ(clock.Output(), "");
+    }
+}
+
+// A HarfBuzz that lacks its functions leaves the clock drawing its texts
+// unshaped: it says so once, keeps no shaping library mapped and draws
+// every second.
+TEST(ClockWindow, DrawsUnshapedWhenTheShapingLibrariesCannotBeUsed) {
+    RunningClock clock({"LC_ALL=ks_IN.UTF-8", std::string("LD_LIBRARY_PATH=") +
+                                                  TEKLO_STAND_IN_HARFBUZZ_WITHOUT_FUNCTIONS});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    ASSERT_TRUE(WaitUntil([&] { return TextRightEdge(clock) != -1; })) << "the time is drawn";
+    // Two seconds drawn after the first, each measuring and drawing the
+    // designator anew.
+    for (int second = 0; second < 2; ++second) {
+        const std::vector<Pixel> before = TextBand(clock);
+        ASSERT_TRUE(WaitUntil([&] { return !Same(before, TextBand(clock)); }))
+            << "the next second is drawn";
+    }
+    const pid_t pid = clock.Process().Pid();
+    EXPECT_FALSE(MapsFile(pid, "libharfbuzz"));
+    EXPECT_FALSE(MapsFile(pid, "libfribidi"));
+    const std::string output = clock.Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_EQ(output.rfind("teklo: ", 0), 0u) << output;
+    EXPECT_NE(output.find("libharfbuzz.so.0"), std::string::npos) << output;
+    EXPECT_TRUE(clock.Process().Running());
+}
+
 TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     RunningClock clock;
     ASSERT_NE(clock.Client(), 0u) << clock.Output();

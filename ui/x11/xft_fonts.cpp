@@ -4,8 +4,13 @@
 #include <malloc.h>
 #include <strings.h>
 
+#include <cstdio>
+#include <variant>
+
 #include "ui/exceptions.h"
+#include "ui/needs_shaping.h"
 #include "ui/system_fonts.h"
+#include "ui/x11/line_shaper.h"
 
 namespace teklo::ui::x11 {
 
@@ -47,6 +52,25 @@ XftFonts::MeasuringScope::~MeasuringScope() {
 XftFonts::XftFonts(XDisplay& display)
     : m_display(display), m_smallestLine(SmallestReadableLine(display.PixelsPerInch())) {
     SwitchOffClosedFontCache(display.Get(), display.Screen());
+}
+
+XftFonts::~XftFonts() = default;
+
+LineShaper* XftFonts::Shaping() const {
+    if (!m_shapingTried) {
+        m_shapingTried = true;
+        std::variant<ShapingLibrary, std::string> loaded = ShapingLibrary::Load();
+        if (const std::string* why = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr,
+                         "teklo: the text shaping libraries cannot be used (%s); texts that "
+                         "need shaping are drawn unshaped\n",
+                         why->c_str());
+        } else {
+            m_shaping = std::make_unique<LineShaper>(m_display.Get(),
+                                                     std::get<ShapingLibrary>(std::move(loaded)));
+        }
+    }
+    return m_shaping.get();
 }
 
 FcPattern* XftFonts::MatchForScreen(FcPattern* pattern) const {
@@ -209,6 +233,9 @@ void XftFonts::CloseFonts(Close&& close) const {
             }
             OpenFont* gone = &it->second;
             const XftFont* font = gone->font.get();
+            if (m_shaping) {
+                m_shaping->Forget(font);
+            }
             std::erase_if(m_faceFor, [&](const auto& choice) {
                 return choice.first.first == font || choice.second == gone;
             });
@@ -250,7 +277,9 @@ XftFonts::Measures& XftFonts::MeasuresOf(const TFont& font) const {
         return found->second;
     }
     const XftFont* f = OpenEntry(font).font.get();
-    return m_measures.emplace(key, Measures{f->ascent + f->descent, {}}).first->second;
+    Measures measures;
+    measures.line = f->ascent + f->descent;
+    return m_measures.emplace(key, std::move(measures)).first->second;
 }
 
 std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_view run) {
@@ -276,17 +305,30 @@ std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_
 }
 
 int XftFonts::Advance(const TFont& font, std::string_view run) const {
+    // The characters of a text that needs shaping are never learnt one by
+    // one (unless it is measured unshaped), so such a text is not known
+    // here.
     if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
         found != m_measures.end()) {
         if (const std::optional<int> known = KnownAdvance(found->second, run)) {
             return *known;
         }
+        if (!found->second.shaped.empty() && found->second.shaped == run) {
+            return found->second.shapedAdvance;
+        }
+    }
+    const MeasuringScope measuring(*this);
+    Measures& measures = MeasuresOf(font);
+    if (NeedsShaping(run)) {
+        if (LineShaper* shaping = Shaping()) {
+            measures.shapedAdvance = shaping->Lay(*this, font, run, 0, 0).width;
+            measures.shaped.assign(run);
+            return measures.shapedAdvance;
+        }
     }
     // Measured run by run in the faces that draw it; a face's advance for a
     // run is the sum of its characters' advances, so each character's is
     // kept for the next time.
-    const MeasuringScope measuring(*this);
-    Measures& measures = MeasuresOf(font);
     int advance = 0;
     ForEachFaceRun(font, run, [&](XftFont* face, std::string_view part) {
         advance += RunAdvance(face, part);

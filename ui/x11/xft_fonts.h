@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -19,6 +20,8 @@
 
 namespace teklo::ui::x11 {
 
+class LineShaper;
+
 // The fonts the program draws with, opened through fontconfig. A requested
 // family is taken only where fontconfig's match really is that family;
 // otherwise the next of "Liberation Sans", "Arimo" and any bold sans-serif
@@ -31,6 +34,12 @@ namespace teklo::ui::x11 {
 // through fontconfig at the same size and weight; only a character that no
 // installed face has shows as the font's own box. Texts are measured as
 // they are drawn, run by run.
+//
+// A text that needs shaping (see NeedsShaping) is shaped by a LineShaper
+// and measured as it lays the text out, whole. Its libraries are loaded
+// when the first such text is met and stay loaded while the fonts live;
+// when they cannot be loaded, which is said once on standard error, such
+// texts are drawn and measured unshaped, as any other.
 //
 // Only fonts that are drawn stay open. A font (or fallback face) stays
 // open while it is drawn and is closed at the end of a frame once it has
@@ -49,6 +58,9 @@ class XftFonts final : public TextMetrics {
     static constexpr Clock::duration kKeptFor = std::chrono::seconds(2);
 
     explicit XftFonts(XDisplay& display);
+    ~XftFonts() override;
+    XftFonts(const XftFonts&) = delete;
+    XftFonts& operator=(const XftFonts&) = delete;
 
     // The font that draws `font`, opened for drawing.
     XftFont* Open(const TFont& font) const;
@@ -60,6 +72,9 @@ class XftFonts final : public TextMetrics {
     void ForEachFaceRun(const TFont& font, std::string_view utf8, Run&& run) const;
     // The advance of a stretch of text in one face.
     int RunAdvance(XftFont* face, std::string_view utf8) const;
+    // What lays out texts that need shaping, its libraries loaded at the
+    // first call; nullptr when they cannot be loaded.
+    LineShaper* Shaping() const;
 
     // A frame has been shown at `now`: fonts opened or drawn for it are
     // taken as used then, and fonts last used longer than kKeptFor before
@@ -88,6 +103,10 @@ class XftFonts final : public TextMetrics {
     struct Measures {
         int line = 0;                                    // pixels: ascent + descent
         std::vector<std::pair<char32_t, int>> advances;  // pixels, by character, sorted
+        // The last text measured shaped, and its advance: a caption is
+        // mostly measured more than once before it changes.
+        std::string shaped;
+        int shapedAdvance = 0;  // pixels
     };
 
     // While one lives, fonts are opened and used for measuring only: they
@@ -129,6 +148,10 @@ class XftFonts final : public TextMetrics {
 
     XDisplay& m_display;
     int m_smallestLine;  // pixels
+    // Made at the first text that needs shaping; it outlives the fonts it
+    // keeps HarfBuzz fonts of.
+    mutable std::unique_ptr<LineShaper> m_shaping;
+    mutable bool m_shapingTried = false;
     mutable std::map<FontKey, OpenFont> m_fonts;
     // The faces found for characters the fonts lack, by their file, index,
     // size and weight, and the choice made for each font and character
