@@ -12,7 +12,13 @@ namespace teklo::ui {
 // Cyrillic letters, digits, common punctuation, spaces and symbols, CJK
 // ideographs, kana, Hangul syllables, fullwidth forms) is drawn as its own
 // glyph, one after the other from left to right.
-bool NeedsShaping(char32_t c);
+//
+// Below U+0300, where most drawn text lies, nothing needs shaping; that is
+// told inline, before any lookup.
+bool NeedsShapingFromU0300(char32_t c);
+inline bool NeedsShaping(char32_t c) {
+    return c >= 0x0300 && NeedsShapingFromU0300(c);
+}
 
 // Whether any character of `utf8` needs shaping. A byte that begins no
 // well-formed character needs none: it is drawn as it is.

@@ -137,6 +137,59 @@ TEST(ShapedText, TheShaperGivesHarfBuzzsGlyphsForTheFaceThatDrawsTheText) {
     }
 }
 
+// A line is laid out in pieces in the order they are shown: a run read
+// right to left is shaped whole; in a run read left to right the
+// characters that need no shaping stay as they are and each stretch that
+// needs shaping is shaped with the character before it, on which a mark
+// may stand.
+TEST(ShapedText, ALineIsLaidOutInPiecesInTheOrderTheyAreShown) {
+    RenderedWindow window(24);
+    ui::x11::LineShaper* shaping = window.Host().Context().fonts.Shaping();
+    ASSERT_NE(shaping, nullptr) << "HarfBuzz and FriBidi are installed";
+    struct Piece {
+        std::string text;
+        bool shaped;
+        bool rightToLeft;
+    };
+    struct Row {
+        const char* name;
+        std::string line;
+        std::vector<Piece> shown;  // left to right
+    };
+    const Row rows[] = {
+        {"a Kashmiri designator after the time, shown before it",
+         "05:42:17 دوپھرپتھ",
+         {{" دوپھرپتھ", true, true}, {"05:42:17", false, false}}},
+        {"a Tamil designator before the time",
+         "மாலை 05:42:17",
+         {{"மாலை", true, false}, {" 05:42:17", false, false}}},
+        {"a Hindi designator after the time",
+         "05:42:17 अपराह्न",
+         {{"05:42:17", false, false}, {" अपराह्न", true, false}}},
+        {"a combining mark with its letter",
+         "cafe\u0301 ok",
+         {{"caf", false, false}, {"e\u0301", true, false}, {" ok", false, false}}},
+        // The number after the Hebrew word goes with it, shown before it.
+        {"a Hebrew word and a number in a Latin line",
+         "PM אחה״צ 5",
+         {{"PM ", false, false}, {"5", false, false}, {"אחה״צ ", true, true}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Piece> pieces;
+        for (const ui::x11::LinePiece& piece : shaping->Pieces(row.line)) {
+            pieces.push_back(
+                {row.line.substr(piece.start, piece.length), piece.shaped, piece.rightToLeft});
+        }
+        ASSERT_EQ(pieces.size(), row.shown.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].text, row.shown[i].text) << i;
+            EXPECT_EQ(pieces[i].shaped, row.shown[i].shaped) << i;
+            EXPECT_EQ(pieces[i].rightToLeft, row.shown[i].rightToLeft) << i;
+        }
+    }
+}
+
 // Texts drawn white on black into a pixmap through the program's canvas,
 // and read back as gray levels.
 class DrawnText {

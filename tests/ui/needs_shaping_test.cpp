@@ -59,5 +59,38 @@ TEST(NeedsShapingTest, TellsTextsWhoseGlyphsDependOnTheirNeighbours) {
     }
 }
 
+// A text of one character needs shaping as its character does, whatever
+// the length of its UTF-8 sequence: the text is decoded apart from the
+// characters' table for the commonest lengths.
+TEST(NeedsShapingTest, ATextNeedsShapingAsItsOneCharacterDoes) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        std::string text;
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (c >> 18));
+            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        // Past eight ASCII bytes, where the text is looked at byte by byte.
+        const std::string after = "12:34:56 " + text;
+        if (NeedsShaping(text) != NeedsShaping(c) || NeedsShaping(after) != NeedsShaping(c)) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+            return;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace teklo::ui

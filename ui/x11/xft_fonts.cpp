@@ -304,28 +304,7 @@ std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_
     return known ? std::optional<int>(advance) : std::nullopt;
 }
 
-int XftFonts::Advance(const TFont& font, std::string_view run) const {
-    // The characters of a text that needs shaping are never learnt one by
-    // one (unless it is measured unshaped), so such a text is not known
-    // here.
-    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
-        found != m_measures.end()) {
-        if (const std::optional<int> known = KnownAdvance(found->second, run)) {
-            return *known;
-        }
-        if (!found->second.shaped.empty() && found->second.shaped == run) {
-            return found->second.shapedAdvance;
-        }
-    }
-    const MeasuringScope measuring(*this);
-    Measures& measures = MeasuresOf(font);
-    if (NeedsShaping(run)) {
-        if (LineShaper* shaping = Shaping()) {
-            measures.shapedAdvance = shaping->Lay(*this, font, run, 0, 0).width;
-            measures.shaped.assign(run);
-            return measures.shapedAdvance;
-        }
-    }
+int XftFonts::MeasureUnshaped(const TFont& font, std::string_view run, Measures& measures) const {
     // Measured run by run in the faces that draw it; a face's advance for a
     // run is the sum of its characters' advances, so each character's is
     // kept for the next time.
@@ -346,6 +325,82 @@ int XftFonts::Advance(const TFont& font, std::string_view run) const {
         });
     });
     return advance;
+}
+
+std::optional<int> XftFonts::KnownPiece(const Measures& measures, std::string_view piece,
+                                        bool rightToLeft) {
+    for (const ShapedPiece& known : measures.pieces) {
+        if (known.rightToLeft == rightToLeft && known.text == piece) {
+            return known.advance;
+        }
+    }
+    return std::nullopt;
+}
+
+int XftFonts::ShapedAdvance(LineShaper& shaping, const TFont& font, std::string_view run) const {
+    const std::span<const LinePiece> pieces = shaping.Pieces(run);
+    auto textOf = [&](const LinePiece& piece) { return run.substr(piece.start, piece.length); };
+    // From what was learnt, without a font.
+    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
+        found != m_measures.end()) {
+        int advance = 0;
+        bool known = true;
+        for (const LinePiece& piece : pieces) {
+            const std::optional<int> part =
+                piece.shaped ? KnownPiece(found->second, textOf(piece), piece.rightToLeft)
+                             : KnownAdvance(found->second, textOf(piece));
+            if (!part) {
+                known = false;
+                break;
+            }
+            advance += *part;
+        }
+        if (known) {
+            return advance;
+        }
+    }
+    const MeasuringScope measuring(*this);
+    Measures& measures = MeasuresOf(font);
+    int advance = 0;
+    for (const LinePiece& piece : pieces) {
+        const std::string_view text = textOf(piece);
+        if (!piece.shaped) {
+            advance += MeasureUnshaped(font, text, measures);
+            continue;
+        }
+        if (const std::optional<int> known = KnownPiece(measures, text, piece.rightToLeft)) {
+            advance += *known;
+            continue;
+        }
+        const int width = shaping.LayPiece(*this, font, run, piece, 0, 0, nullptr);
+        ShapedPiece learnt{std::string(text), piece.rightToLeft, width};
+        if (measures.pieces.size() < kKeptPieces) {
+            measures.pieces.push_back(std::move(learnt));
+        } else {
+            measures.pieces[measures.nextPiece] = std::move(learnt);
+            measures.nextPiece = (measures.nextPiece + 1) % kKeptPieces;
+        }
+        advance += width;
+    }
+    return advance;
+}
+
+int XftFonts::Advance(const TFont& font, std::string_view run) const {
+    // The characters of a text that needs shaping are not learnt one by one
+    // (but where it is measured unshaped), so such a text is not known here.
+    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
+        found != m_measures.end()) {
+        if (const std::optional<int> known = KnownAdvance(found->second, run)) {
+            return *known;
+        }
+    }
+    if (NeedsShaping(run)) {
+        if (LineShaper* shaping = Shaping()) {
+            return ShapedAdvance(*shaping, font, run);
+        }
+    }
+    const MeasuringScope measuring(*this);
+    return MeasureUnshaped(font, run, MeasuresOf(font));
 }
 
 int XftFonts::LineHeight(const TFont& font) const {

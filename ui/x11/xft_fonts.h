@@ -36,7 +36,9 @@ class LineShaper;
 // they are drawn, run by run.
 //
 // A text that needs shaping (see NeedsShaping) is shaped by a LineShaper
-// and measured as it lays the text out, whole. Its libraries are loaded
+// and measured as it lays the text out: the characters of its pieces that
+// need no shaping as above, each shaped piece whole, its advance kept for
+// the next time. Its libraries are loaded
 // when the first such text is met and stay loaded while the fonts live;
 // when they cannot be loaded, which is said once on standard error, such
 // texts are drawn and measured unshaped, as any other.
@@ -99,14 +101,21 @@ class XftFonts final : public TextMetrics {
         bool usedInFrame = true;      // opened or drawn since the last frame ended
         Clock::time_point lastFrame{};  // the end of the last frame that opened or drew it
     };
+    // A shaped piece of a line and its advance.
+    struct ShapedPiece {
+        std::string text;
+        bool rightToLeft = false;
+        int advance = 0;  // pixels
+    };
+    static constexpr std::size_t kKeptPieces = 16;
     // What measuring has learnt of one font.
     struct Measures {
         int line = 0;                                    // pixels: ascent + descent
         std::vector<std::pair<char32_t, int>> advances;  // pixels, by character, sorted
-        // The last text measured shaped, and its advance: a caption is
-        // mostly measured more than once before it changes.
-        std::string shaped;
-        int shapedAdvance = 0;  // pixels
+        // The last shaped pieces measured (see LineShaper::Pieces), which
+        // a caption shows second after second.
+        std::vector<ShapedPiece> pieces;
+        std::size_t nextPiece = 0;  // the entry the next new piece takes once all are used
     };
 
     // While one lives, fonts are opened and used for measuring only: they
@@ -140,6 +149,16 @@ class XftFonts final : public TextMetrics {
     // The advance of `run` from the advances learnt; nothing when a
     // character has not been measured yet or the run is not well-formed.
     static std::optional<int> KnownAdvance(const Measures& measures, std::string_view run);
+    // The advance of a shaped piece learnt; nothing when it has not been
+    // measured or has been given way.
+    static std::optional<int> KnownPiece(const Measures& measures, std::string_view piece,
+                                         bool rightToLeft);
+    // Measures `run` in the faces that draw it, unshaped, learning the
+    // advance of each character; only inside a MeasuringScope.
+    int MeasureUnshaped(const TFont& font, std::string_view run, Measures& measures) const;
+    // The advance of `run`, which needs shaping, piece by piece: from what
+    // was learnt where it can, else measured in the fonts and learnt.
+    int ShapedAdvance(LineShaper& shaping, const TFont& font, std::string_view run) const;
 
     // Calls close(font) for every open font and closes those for which it
     // holds, forgetting the fallback choices that named them.
