@@ -234,24 +234,25 @@ class DrawnText {
 
     int Advance(std::string_view text) const { return m_context.fonts.Advance(ClockFont(), text); }
 
-    // Whether `line` and `part` agree in every pixel of the columns from
-    // kLeft + from to kLeft + to, and `part` draws something there.
+    // Whether `line` and `stretch` agree in every pixel of the columns
+    // from kLeft + from to kLeft + to, and `stretch` draws something there.
     ::testing::AssertionResult SameColumns(const std::vector<int>& line,
-                                           const std::vector<int>& part, int from, int to) const {
+                                           const std::vector<int>& stretch, int from,
+                                           int to) const {
         bool ink = false;
         for (int y = 0; y < m_height; ++y) {
             for (int column = kLeft + from; column < kLeft + to; ++column) {
                 const auto i = static_cast<std::size_t>(y * kWidth + column);
-                if (line[i] != part[i]) {
+                if (line[i] != stretch[i]) {
                     return ::testing::AssertionFailure()
                            << "at " << column - kLeft << "," << y << " the line has " << line[i]
-                           << ", the part alone " << part[i];
+                           << ", the stretch alone " << stretch[i];
                 }
-                ink = ink || part[i] != 0;
+                ink = ink || stretch[i] != 0;
             }
         }
         if (!ink) {
-            return ::testing::AssertionFailure() << "the part draws nothing there";
+            return ::testing::AssertionFailure() << "the stretch draws nothing there";
         }
         return ::testing::AssertionSuccess();
     }
@@ -264,21 +265,21 @@ class DrawnText {
 
 // A right-to-left designator is drawn left of the digits, its first letter
 // rightmost, and a vowel sign that is written after its consonant is
-// drawn before it: each part of a line shows in the line's pixels where
+// drawn before it: each stretch of a line shows in the line's pixels where
 // the bidirectional order and the shaping put it, drawn alone at that
-// place. Unshaped, in the order of the characters, the parts stand
+// place. Unshaped, in the order of the characters, the stretches stand
 // elsewhere.
-TEST(ShapedText, EachPartIsDrawnWhereTheOrderOfTheLinePutsIt) {
+TEST(ShapedText, EachStretchIsDrawnWhereTheOrderOfTheLinePutsIt) {
     RenderedWindow window(24);
     DrawnText drawn(window);
-    struct Part {
+    struct Stretch {
         std::string text;
         bool atEnd;  // its last pixel column the line's, else its first
     };
     struct Row {
         const char* name;
         std::string line;
-        std::vector<Part> parts;
+        std::vector<Stretch> stretches;
     };
     const Row rows[] = {
         {"the Kashmiri designator left of the time",
@@ -293,11 +294,11 @@ TEST(ShapedText, EachPartIsDrawnWhereTheOrderOfTheLinePutsIt) {
         SCOPED_TRACE(row.name);
         const std::vector<int> line = drawn.Draw(row.line);
         const int width = drawn.Advance(row.line);
-        for (const Part& part : row.parts) {
-            SCOPED_TRACE(part.text);
-            const int advance = drawn.Advance(part.text);
-            const int x = part.atEnd ? width - advance : 0;
-            EXPECT_TRUE(drawn.SameColumns(line, drawn.Draw(part.text, x), x, x + advance));
+        for (const Stretch& stretch : row.stretches) {
+            SCOPED_TRACE(stretch.text);
+            const int advance = drawn.Advance(stretch.text);
+            const int x = stretch.atEnd ? width - advance : 0;
+            EXPECT_TRUE(drawn.SameColumns(line, drawn.Draw(stretch.text, x), x, x + advance));
         }
     }
 }
