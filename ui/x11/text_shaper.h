@@ -23,8 +23,6 @@ struct ShapedGlyph {
     int xOffset = 0;
     int yOffset = 0;
     int faceAdvance = 0;
-
-    friend bool operator==(const ShapedGlyph&, const ShapedGlyph&) = default;
 };
 
 // The FreeType load flags Xft loads `face`'s glyphs with, read from its
@@ -70,7 +68,8 @@ class TextShaper {
         HbFont font;
     };
     // The HarfBuzz font of `face`, whose FreeType face is `locked`, set to
-    // Xft's size; nullptr when HarfBuzz cannot make one.
+    // Xft's size. A font HarfBuzz cannot make is its empty font, which
+    // shapes every character to glyph 0.
     hb_font_t* FontOf(XftFont* face, FT_Face locked);
     // Appends the glyphs of one stretch of one script.
     void ShapeScript(hb_font_t* font, std::string_view utf8, std::size_t start, std::size_t length,

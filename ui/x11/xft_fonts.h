@@ -38,10 +38,10 @@ class LineShaper;
 // A text that needs shaping (see NeedsShaping) is shaped by a LineShaper
 // and measured as it lays the text out: the characters of its pieces that
 // need no shaping as above, each shaped piece whole, its advance kept for
-// the next time. Its libraries are loaded
-// when the first such text is met and stay loaded while the fonts live;
-// when they cannot be loaded, which is said once on standard error, such
-// texts are drawn and measured unshaped, as any other.
+// the next time. The shaping libraries are loaded when the first such text
+// is met and stay loaded while the fonts live; when they cannot be loaded,
+// which is said once on standard error, such texts are drawn and measured
+// unshaped, as any other.
 //
 // Only fonts that are drawn stay open. A font (or fallback face) stays
 // open while it is drawn and is closed at the end of a frame once it has
@@ -98,7 +98,7 @@ class XftFonts final : public TextMetrics {
     using FaceKey = std::tuple<std::string, int, int, bool>;  // file, index, 64ths of a pixel, bold
     struct OpenFont {
         XftFontHandle font;
-        bool usedInFrame = true;      // opened or drawn since the last frame ended
+        bool usedInFrame = true;        // opened or drawn since the last frame ended
         Clock::time_point lastFrame{};  // the end of the last frame that opened or drew it
     };
     // A shaped piece of a line and its advance.
@@ -178,7 +178,7 @@ class XftFonts final : public TextMetrics {
     mutable std::map<FaceKey, OpenFont> m_fallbacks;
     mutable std::map<std::pair<const XftFont*, char32_t>, OpenFont*> m_faceFor;
     mutable std::map<FontKey, Measures> m_measures;
-    mutable int m_measuring = 0;        // MeasuringScopes alive
+    mutable int m_measuring = 0;  // MeasuringScopes alive
 };
 
 // The length in bytes of the UTF-8 sequence that `lead` begins, 1 for a
