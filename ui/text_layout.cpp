@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "face/utf8.h"
+#include "needs_shaping.h"
 
 namespace teklo::ui {
 
@@ -86,7 +87,7 @@ void TextLayout::LayOut(std::string_view rest, int x, FaceMeasures& measures,
     m_valid = true;
     while (!rest.empty()) {
         const std::optional<char32_t> c = FirstCodePoint(rest);
-        if (!c) {
+        if (!c || NeedsShaping(*c)) {
             m_cells.clear();
             m_kept = 0;
             m_valid = false;

@@ -63,11 +63,17 @@ struct TextCell {
 // One line of text laid out character by character as DrawTextLine draws
 // it, tabs at their stops. The cells' storage is reused, so a text no
 // longer than one laid out before allocates nothing.
+//
+// A text that needs shaping (see NeedsShaping) is laid out whole: its
+// glyphs, their order and their places depend on their neighbours, so no
+// character has a cell of its own. Such a layout is invalid and empty, as
+// for a text that is not well-formed, and whoever shows the text draws and
+// measures its whole line.
 class TextLayout {
   public:
     // Lays out `text` in the face `measures` uses. Text that is not
-    // well-formed UTF-8 is not laid out: the layout is then invalid and
-    // empty.
+    // well-formed UTF-8, or that needs shaping, is not laid out: the layout
+    // is then invalid and empty.
     void Assign(std::string_view text, FaceMeasures& measures, const TextMetrics& metrics);
     // Lays out `text`, whose first `unchanged` bytes are those of the text
     // laid out last: in the same face, the characters among them keep

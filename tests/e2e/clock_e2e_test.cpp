@@ -36,6 +36,24 @@ int TextRightEdge(const RunningClock& clock) {
     return right;
 }
 
+// The rows of skin 1's black band (6 to 122, 31 to 63, inside its edges)
+// with white text in them: how high the text is drawn.
+int TextInkHeight(const RunningClock& clock) {
+    const std::vector<Pixel> band = clock.Capture(6, 31, 116, 33);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < 33; ++y) {
+        for (int x = 0; x < 116; ++x) {
+            const Pixel& p = band[static_cast<std::size_t>(y * 116 + x)];
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom + 1 - top;
+}
+
 std::vector<Pixel> TextBand(const RunningClock& clock) {
     return clock.Capture(14, 32, 110, 29);
 }
@@ -63,6 +81,56 @@ TEST(ClockWindow, KeepsNoLibraryMappedThatItDoesNotUseNow) {
     EXPECT_TRUE(WaitUntil([&] { return !MapsFile(pid, "libjpeg"); }))
         << "libjpeg is still mapped after the first frame";
     EXPECT_FALSE(MapsFile(pid, "libXrandr")) << "no popup was placed";
+}
+
+// HarfBuzz and FriBidi are loaded only for a text that needs shaping: a
+// clock in uk_UA, whose time is digits and whose menu and hint are
+// Cyrillic, never maps them; one in ks_IN, whose designator is Arabic,
+// does.
+TEST(ClockWindow, MapsTheShapingLibrariesOnlyForATextThatNeedsShaping) {
+    struct Case {
+        const char* locale;
+        bool mapped;
+    };
+    const Case cases[] = {{"uk_UA.UTF-8", false}, {"ks_IN.UTF-8", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        RunningClock clock({std::string("LC_ALL=") + c.locale});
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        const pid_t pid = clock.Process().Pid();
+        ASSERT_TRUE(WaitUntil([&] { return TextRightEdge(clock) != -1; })) << "the time is drawn";
+        const std::vector<Pixel> first = TextBand(clock);
+        ASSERT_TRUE(WaitUntil([&] { return !Same(first, TextBand(clock)); }))
+            << "the next second is drawn";
+        EXPECT_EQ(MapsFile(pid, "libharfbuzz"), c.mapped);
+        EXPECT_EQ(MapsFile(pid, "libfribidi"), c.mapped);
+        EXPECT_EQ(clock.Output(), "");
+    }
+}
+
+// A HarfBuzz that lacks its functions leaves the clock drawing its texts
+// unshaped: it says so once, keeps no shaping library mapped and draws
+// every second.
+TEST(ClockWindow, DrawsUnshapedWhenTheShapingLibrariesCannotBeUsed) {
+    RunningClock clock({"LC_ALL=ks_IN.UTF-8", std::string("LD_LIBRARY_PATH=") +
+                                                  TEKLO_STAND_IN_HARFBUZZ_WITHOUT_FUNCTIONS});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    ASSERT_TRUE(WaitUntil([&] { return TextRightEdge(clock) != -1; })) << "the time is drawn";
+    // Two seconds drawn after the first, each measuring and drawing the
+    // designator anew.
+    for (int second = 0; second < 2; ++second) {
+        const std::vector<Pixel> before = TextBand(clock);
+        ASSERT_TRUE(WaitUntil([&] { return !Same(before, TextBand(clock)); }))
+            << "the next second is drawn";
+    }
+    const pid_t pid = clock.Process().Pid();
+    EXPECT_FALSE(MapsFile(pid, "libharfbuzz"));
+    EXPECT_FALSE(MapsFile(pid, "libfribidi"));
+    const std::string output = clock.Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_EQ(output.rfind("teklo: ", 0), 0u) << output;
+    EXPECT_NE(output.find("libharfbuzz.so.0"), std::string::npos) << output;
+    EXPECT_TRUE(clock.Process().Running());
 }
 
 TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
@@ -429,6 +497,7 @@ TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
     // Two ticks: past "Ломбіс", the time shows.
     ASSERT_GE(Ticks(watch.CollectUntil(ticked(2), kDeadlineMs)), 2);
     const int before = TextRightEdge(clock);
+    const int heightBefore = TextInkHeight(clock);
     std::ofstream(home / ".config" / "locale.conf") << "LC_TIME=en_US.UTF-8\n";
     const Time written = watch.ServerTime();
     auto ticksSinceWritten = [written](const std::vector<Drawn>& drawn) {
@@ -440,9 +509,11 @@ TEST(ClockWindow, ALocaleChangeShowsAtTheNextTick) {
         ticksSinceWritten(watch.CollectUntil(
             [&](const std::vector<Drawn>& d) { return ticksSinceWritten(d) >= 2; }, kDeadlineMs)),
         2);
-    const int after = TextRightEdge(clock);
     EXPECT_GT(before, 60) << "hh:mm:ss";
-    EXPECT_GT(after, before + 10) << "hh:mm:ss AM is wider";
+    // "h:mm:ss AM" is too wide for the band at the skin's height: it is
+    // drawn smaller, ending inside the band.
+    EXPECT_LT(TextInkHeight(clock), heightBefore) << "h:mm:ss AM is drawn smaller";
+    EXPECT_LE(TextRightEdge(clock), 122) << "and ends inside the band";
     std::filesystem::remove_all(home);
 }
 

@@ -46,7 +46,9 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 |
 loaded_libraries='libsm6|libSM.so.6
 libice6|libICE.so.6
 libjpeg62-turbo|libjpeg.so.62
-libxrandr2|libXrandr.so.2'
+libxrandr2|libXrandr.so.2
+libharfbuzz0b|libharfbuzz.so.0
+libfribidi0|libfribidi.so.0'
 
 # Every file the install puts in place, relative to the prefix.
 expected_files() {

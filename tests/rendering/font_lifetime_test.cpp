@@ -79,7 +79,11 @@ TEST_F(FontLifetime, KeptMeasuresEqualTheFontsOwn) {
         {"Latin and Cyrillic, regular", Font(13, false), {"Teklo Годинник", "Годинник", "oT"}},
         {"smallest readable size", Font(4), {"Меню", "ню", "М"}},
         {"a fallback face's characters", Font(29), {"下午 04:08", "午下", " 80:40"}},
-        {"a byte that begins no character", Font(20), {"12:\xff" "34", "12:34", "\xff"}},
+        {"a byte that begins no character",
+         Font(20),
+         {"12:\xff"
+          "34",
+          "12:34", "\xff"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +97,27 @@ TEST_F(FontLifetime, KeptMeasuresEqualTheFontsOwn) {
         EXPECT_EQ(fonts.LineHeight(c.font), drawn->ascent + drawn->descent);
         EXPECT_EQ(fonts.AverageCharWidth(c.font), DrawnAdvance(fonts, c.font, "x"));
     }
+}
+
+// A text that needs shaping is measured piece by piece and what is learnt
+// stays when its faces are closed: measured again it needs no font, and
+// the next second of a time with a designator opens only the font of its
+// new digit, the designator's shaped advance being known.
+TEST_F(FontLifetime, AShapedTextIsMeasuredAgainFromItsPiecesLearnt) {
+    const ui::TFont font = Font(29);
+    const int kashmiri = fonts.Advance(font, "05:42:17 دوپھرپتھ");
+    const int tamil = fonts.Advance(font, "மாலை 05:42:17");
+    EXPECT_NE(kashmiri, tamil);
+    EXPECT_EQ(fonts.OpenFontCount(), 3u) << "the font and the faces of both scripts";
+    fonts.EndFrame(t0 + 10s);
+    fonts.EndFrame(t0 + 10s + XftFonts::kKeptFor + 1ms);
+    ASSERT_EQ(fonts.OpenFontCount(), 0u);
+    EXPECT_EQ(fonts.Advance(font, "05:42:17 دوپھرپتھ"), kashmiri);
+    EXPECT_EQ(fonts.Advance(font, "மாலை 05:42:17"), tamil);
+    EXPECT_EQ(fonts.OpenFontCount(), 0u);
+    const int next = fonts.Advance(font, "05:42:18 دوپھرپتھ");
+    EXPECT_EQ(fonts.OpenFontCount(), 1u) << "\"8\" was not measured before, the rest was";
+    EXPECT_EQ(next - kashmiri, fonts.Advance(font, "8") - fonts.Advance(font, "7"));
 }
 
 // A font stays open while frames draw it; once a new size replaces it, it

@@ -106,6 +106,36 @@ TEST_F(LabelTest, ACaptionThatIsNotWellFormedMarksTheOldAndTheNewBox) {
     EXPECT_EQ(label.BoundsRect(), TRect::Bounds(14, 32, 8 * 13, 29));
 }
 
+// A caption that needs shaping is drawn as one line, and a new caption
+// marks the whole box it had and the whole box it has.
+TEST_F(LabelTest, ACaptionThatNeedsShapingIsDrawnWholeAndMarksItsWholeBox) {
+    const TRect digits = TRect::Bounds(14, 32, 4 * 13, 29);
+    const TRect designated = TRect::Bounds(14, 32, 7 * 13, 29);
+    struct Case {
+        const char* caption;
+        std::vector<TRect> marks;
+    };
+    const Case cases[] = {
+        {"7:05", {}},
+        {"7:05 دن", {digits, designated}},
+        {"7:06 دن", {designated}},
+        {"7:06", {designated, digits}},
+        {"7:06 دن", {digits, designated}},
+    };
+    for (const Case& c : cases) {
+        form.TakeInvalidRect();
+        label.SetCaption(c.caption);
+        if (!c.marks.empty()) {
+            EXPECT_EQ(form.InvalidRects(), c.marks) << c.caption;
+        }
+    }
+    testing::RecordingCanvas canvas;
+    label.Paint(canvas, label.BoundsRect());
+    ASSERT_EQ(canvas.ops.size(), 1u);
+    EXPECT_EQ(canvas.ops[0].text, "7:06 دن");
+    EXPECT_EQ(canvas.ops[0].at, label.BoundsRect().TopLeft());
+}
+
 // Glyphs 13 wide whose ink reaches 20 pixels beyond both sides of a "W",
 // so two W's apart overlap; the tab stops stand every 104 pixels.
 class WideInkMetrics final : public TextMetrics {

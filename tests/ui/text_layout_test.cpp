@@ -176,6 +176,43 @@ TEST(TextLayoutTest, ANewTextKeepsTheCellsOfItsUnchangedStart) {
     EXPECT_EQ(layout.Width(), 5 * 11);
 }
 
+// A text whose glyphs depend on their neighbours has no cells: it is laid
+// out whole, however it began, and a text that needs no shaping after it
+// is laid out character by character again.
+TEST(TextLayoutTest, TextThatNeedsShapingIsNotLaidOutCharacterByCharacter) {
+    struct Case {
+        const char* name;
+        std::string was;
+        std::string now;
+    };
+    const Case cases[] = {
+        {"a designator after the digits", "05:42:17", "05:42:17 دوپھرپتھ"},
+        {"the next second of the same designator", "05:42:17 دوپھرپتھ", "05:42:18 دوپھرپتھ"},
+        {"a vowel sign at the end", "மால", "மாலை"},
+        {"a combining mark after a Latin letter", "cafe", "cafe\u0301"},
+    };
+    testing::FakeMetrics metrics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaceMeasures measures;
+        measures.Use(ClockFont(), metrics);
+        TextLayout layout;
+        layout.Assign(c.was, measures, metrics);
+        const auto unchanged =
+            static_cast<std::size_t>(std::ranges::mismatch(c.was, c.now).in1 - c.was.begin());
+        layout.Replace(c.now, unchanged, measures, metrics);
+        EXPECT_FALSE(layout.Valid());
+        EXPECT_TRUE(layout.Cells().empty());
+        EXPECT_EQ(layout.Kept(), 0u);
+        TextLayout fresh;
+        fresh.Assign(c.now, measures, metrics);
+        EXPECT_FALSE(fresh.Valid());
+        layout.Replace("05:42:19", 0, measures, metrics);
+        EXPECT_TRUE(layout.Valid());
+        EXPECT_EQ(PenPlaces(layout), (std::vector<int>{0, 13, 26, 39, 52, 65, 78, 91}));
+    }
+}
+
 TEST(TextLayoutTest, TextThatIsNotWellFormedUtf8IsNotLaidOut) {
     const std::string malformed[] = {
         "12:34\xff",         // a byte that begins nothing

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/needs_shaping.h"
+#include "ui/x11/line_shaper.h"
+
 namespace teklo::ui::x11 {
 
 XImage* MakeServerImage(XDisplay& display, const art::PixelImage& image) {
@@ -172,6 +175,14 @@ void XCanvas::DrawText(TPoint topLeft, std::string_view utf8, const TFont& font,
     xftColor.color = render;
     // Every run stands on the font's own baseline, whichever face draws it.
     const int baseline = topLeft.Y + xft->ascent;
+    if (NeedsShaping(utf8)) {
+        if (LineShaper* shaping = m_fonts.Shaping()) {
+            const ShapedLine line = shaping->Lay(m_fonts, font, utf8, topLeft.X, baseline);
+            XftDrawGlyphFontSpec(m_draw.get(), &xftColor, line.glyphs.data(),
+                                 static_cast<int>(line.glyphs.size()));
+            return;
+        }
+    }
     int x = topLeft.X;
     auto draw = [&](XftFont* face, std::string_view run) {
         XftDrawStringUtf8(m_draw.get(), &xftColor, face, x, baseline,

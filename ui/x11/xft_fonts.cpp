@@ -4,8 +4,13 @@
 #include <malloc.h>
 #include <strings.h>
 
+#include <cstdio>
+#include <variant>
+
 #include "ui/exceptions.h"
+#include "ui/needs_shaping.h"
 #include "ui/system_fonts.h"
+#include "ui/x11/line_shaper.h"
 
 namespace teklo::ui::x11 {
 
@@ -47,6 +52,25 @@ XftFonts::MeasuringScope::~MeasuringScope() {
 XftFonts::XftFonts(XDisplay& display)
     : m_display(display), m_smallestLine(SmallestReadableLine(display.PixelsPerInch())) {
     SwitchOffClosedFontCache(display.Get(), display.Screen());
+}
+
+XftFonts::~XftFonts() = default;
+
+LineShaper* XftFonts::Shaping() const {
+    if (!m_shapingTried) {
+        m_shapingTried = true;
+        std::variant<ShapingLibrary, std::string> loaded = ShapingLibrary::Load();
+        if (const std::string* why = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr,
+                         "teklo: the text shaping libraries cannot be used (%s); texts that "
+                         "need shaping are drawn unshaped\n",
+                         why->c_str());
+        } else {
+            m_shaping = std::make_unique<LineShaper>(m_display.Get(),
+                                                     std::get<ShapingLibrary>(std::move(loaded)));
+        }
+    }
+    return m_shaping.get();
 }
 
 FcPattern* XftFonts::MatchForScreen(FcPattern* pattern) const {
@@ -209,6 +233,9 @@ void XftFonts::CloseFonts(Close&& close) const {
             }
             OpenFont* gone = &it->second;
             const XftFont* font = gone->font.get();
+            if (m_shaping) {
+                m_shaping->Forget(font);
+            }
             std::erase_if(m_faceFor, [&](const auto& choice) {
                 return choice.first.first == font || choice.second == gone;
             });
@@ -250,7 +277,9 @@ XftFonts::Measures& XftFonts::MeasuresOf(const TFont& font) const {
         return found->second;
     }
     const XftFont* f = OpenEntry(font).font.get();
-    return m_measures.emplace(key, Measures{f->ascent + f->descent, {}}).first->second;
+    Measures measures;
+    measures.line = f->ascent + f->descent;
+    return m_measures.emplace(key, std::move(measures)).first->second;
 }
 
 std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_view run) {
@@ -275,18 +304,10 @@ std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_
     return known ? std::optional<int>(advance) : std::nullopt;
 }
 
-int XftFonts::Advance(const TFont& font, std::string_view run) const {
-    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
-        found != m_measures.end()) {
-        if (const std::optional<int> known = KnownAdvance(found->second, run)) {
-            return *known;
-        }
-    }
+int XftFonts::MeasureUnshaped(const TFont& font, std::string_view run, Measures& measures) const {
     // Measured run by run in the faces that draw it; a face's advance for a
     // run is the sum of its characters' advances, so each character's is
     // kept for the next time.
-    const MeasuringScope measuring(*this);
-    Measures& measures = MeasuresOf(font);
     int advance = 0;
     ForEachFaceRun(font, run, [&](XftFont* face, std::string_view part) {
         advance += RunAdvance(face, part);
@@ -304,6 +325,82 @@ int XftFonts::Advance(const TFont& font, std::string_view run) const {
         });
     });
     return advance;
+}
+
+std::optional<int> XftFonts::KnownPiece(const Measures& measures, std::string_view piece,
+                                        bool rightToLeft) {
+    for (const ShapedPiece& known : measures.pieces) {
+        if (known.rightToLeft == rightToLeft && known.text == piece) {
+            return known.advance;
+        }
+    }
+    return std::nullopt;
+}
+
+int XftFonts::ShapedAdvance(LineShaper& shaping, const TFont& font, std::string_view run) const {
+    const std::span<const LinePiece> pieces = shaping.Pieces(run);
+    auto textOf = [&](const LinePiece& piece) { return run.substr(piece.start, piece.length); };
+    // From what was learnt, without a font.
+    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
+        found != m_measures.end()) {
+        int advance = 0;
+        bool known = true;
+        for (const LinePiece& piece : pieces) {
+            const std::optional<int> part =
+                piece.shaped ? KnownPiece(found->second, textOf(piece), piece.rightToLeft)
+                             : KnownAdvance(found->second, textOf(piece));
+            if (!part) {
+                known = false;
+                break;
+            }
+            advance += *part;
+        }
+        if (known) {
+            return advance;
+        }
+    }
+    const MeasuringScope measuring(*this);
+    Measures& measures = MeasuresOf(font);
+    int advance = 0;
+    for (const LinePiece& piece : pieces) {
+        const std::string_view text = textOf(piece);
+        if (!piece.shaped) {
+            advance += MeasureUnshaped(font, text, measures);
+            continue;
+        }
+        if (const std::optional<int> known = KnownPiece(measures, text, piece.rightToLeft)) {
+            advance += *known;
+            continue;
+        }
+        const int width = shaping.LayPiece(*this, font, run, piece, 0, 0, nullptr);
+        ShapedPiece learnt{std::string(text), piece.rightToLeft, width};
+        if (measures.pieces.size() < kKeptPieces) {
+            measures.pieces.push_back(std::move(learnt));
+        } else {
+            measures.pieces[measures.nextPiece] = std::move(learnt);
+            measures.nextPiece = (measures.nextPiece + 1) % kKeptPieces;
+        }
+        advance += width;
+    }
+    return advance;
+}
+
+int XftFonts::Advance(const TFont& font, std::string_view run) const {
+    // The characters of a text that needs shaping are not learnt one by one
+    // (but where it is measured unshaped), so such a text is not known here.
+    if (const auto found = m_measures.find(std::make_tuple(font.Name, font.Height, font.Bold));
+        found != m_measures.end()) {
+        if (const std::optional<int> known = KnownAdvance(found->second, run)) {
+            return *known;
+        }
+    }
+    if (NeedsShaping(run)) {
+        if (LineShaper* shaping = Shaping()) {
+            return ShapedAdvance(*shaping, font, run);
+        }
+    }
+    const MeasuringScope measuring(*this);
+    return MeasureUnshaped(font, run, MeasuresOf(font));
 }
 
 int XftFonts::LineHeight(const TFont& font) const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -19,6 +20,8 @@
 
 namespace teklo::ui::x11 {
 
+class LineShaper;
+
 // The fonts the program draws with, opened through fontconfig. A requested
 // family is taken only where fontconfig's match really is that family;
 // otherwise the next of "Liberation Sans", "Arimo" and any bold sans-serif
@@ -31,6 +34,14 @@ namespace teklo::ui::x11 {
 // through fontconfig at the same size and weight; only a character that no
 // installed face has shows as the font's own box. Texts are measured as
 // they are drawn, run by run.
+//
+// A text that needs shaping (see NeedsShaping) is shaped by a LineShaper
+// and measured as it lays the text out: the characters of its pieces that
+// need no shaping as above, each shaped piece whole, its advance kept for
+// the next time. The shaping libraries are loaded when the first such text
+// is met and stay loaded while the fonts live; when they cannot be loaded,
+// which is said once on standard error, such texts are drawn and measured
+// unshaped, as any other.
 //
 // Only fonts that are drawn stay open. A font (or fallback face) stays
 // open while it is drawn and is closed at the end of a frame once it has
@@ -49,6 +60,9 @@ class XftFonts final : public TextMetrics {
     static constexpr Clock::duration kKeptFor = std::chrono::seconds(2);
 
     explicit XftFonts(XDisplay& display);
+    ~XftFonts() override;
+    XftFonts(const XftFonts&) = delete;
+    XftFonts& operator=(const XftFonts&) = delete;
 
     // The font that draws `font`, opened for drawing.
     XftFont* Open(const TFont& font) const;
@@ -60,6 +74,9 @@ class XftFonts final : public TextMetrics {
     void ForEachFaceRun(const TFont& font, std::string_view utf8, Run&& run) const;
     // The advance of a stretch of text in one face.
     int RunAdvance(XftFont* face, std::string_view utf8) const;
+    // What lays out texts that need shaping, its libraries loaded at the
+    // first call; nullptr when they cannot be loaded.
+    LineShaper* Shaping() const;
 
     // A frame has been shown at `now`: fonts opened or drawn for it are
     // taken as used then, and fonts last used longer than kKeptFor before
@@ -81,13 +98,24 @@ class XftFonts final : public TextMetrics {
     using FaceKey = std::tuple<std::string, int, int, bool>;  // file, index, 64ths of a pixel, bold
     struct OpenFont {
         XftFontHandle font;
-        bool usedInFrame = true;      // opened or drawn since the last frame ended
+        bool usedInFrame = true;        // opened or drawn since the last frame ended
         Clock::time_point lastFrame{};  // the end of the last frame that opened or drew it
     };
+    // A shaped piece of a line and its advance.
+    struct ShapedPiece {
+        std::string text;
+        bool rightToLeft = false;
+        int advance = 0;  // pixels
+    };
+    static constexpr std::size_t kKeptPieces = 16;
     // What measuring has learnt of one font.
     struct Measures {
         int line = 0;                                    // pixels: ascent + descent
         std::vector<std::pair<char32_t, int>> advances;  // pixels, by character, sorted
+        // The last shaped pieces measured (see LineShaper::Pieces), which
+        // a caption shows second after second.
+        std::vector<ShapedPiece> pieces;
+        std::size_t nextPiece = 0;  // the entry the next new piece takes once all are used
     };
 
     // While one lives, fonts are opened and used for measuring only: they
@@ -121,6 +149,16 @@ class XftFonts final : public TextMetrics {
     // The advance of `run` from the advances learnt; nothing when a
     // character has not been measured yet or the run is not well-formed.
     static std::optional<int> KnownAdvance(const Measures& measures, std::string_view run);
+    // The advance of a shaped piece learnt; nothing when it has not been
+    // measured or has been given way.
+    static std::optional<int> KnownPiece(const Measures& measures, std::string_view piece,
+                                         bool rightToLeft);
+    // Measures `run` in the faces that draw it, unshaped, learning the
+    // advance of each character; only inside a MeasuringScope.
+    int MeasureUnshaped(const TFont& font, std::string_view run, Measures& measures) const;
+    // The advance of `run`, which needs shaping, piece by piece: from what
+    // was learnt where it can, else measured in the fonts and learnt.
+    int ShapedAdvance(LineShaper& shaping, const TFont& font, std::string_view run) const;
 
     // Calls close(font) for every open font and closes those for which it
     // holds, forgetting the fallback choices that named them.
@@ -129,6 +167,10 @@ class XftFonts final : public TextMetrics {
 
     XDisplay& m_display;
     int m_smallestLine;  // pixels
+    // Made at the first text that needs shaping; it outlives the fonts it
+    // keeps HarfBuzz fonts of.
+    mutable std::unique_ptr<LineShaper> m_shaping;
+    mutable bool m_shapingTried = false;
     mutable std::map<FontKey, OpenFont> m_fonts;
     // The faces found for characters the fonts lack, by their file, index,
     // size and weight, and the choice made for each font and character
@@ -136,7 +178,7 @@ class XftFonts final : public TextMetrics {
     mutable std::map<FaceKey, OpenFont> m_fallbacks;
     mutable std::map<std::pair<const XftFont*, char32_t>, OpenFont*> m_faceFor;
     mutable std::map<FontKey, Measures> m_measures;
-    mutable int m_measuring = 0;        // MeasuringScopes alive
+    mutable int m_measuring = 0;  // MeasuringScopes alive
 };
 
 // The length in bytes of the UTF-8 sequence that `lead` begins, 1 for a
