@@ -181,8 +181,9 @@ void TForm1::BuildPopupMenu(ui::MenuPresenter& menus) {
 }
 
 void TForm1::Bind() {
-    for (SkinIndex k = 1; k <= kSkinCount; ++k) {
-        m_images[static_cast<std::size_t>(k - 1)]->SetVisible(m_face.SkinVisible(k));
+    const std::array<bool, kSkinCount>& visible = m_face.SkinVisibility();
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        m_images[i]->SetVisible(visible[i]);
     }
     // The text is fitted again only when it or its box changed, so a tick
     // of the hint measures nothing.
@@ -251,14 +252,29 @@ class LabelMeasures final : public FitMeasures {
     const ui::TextMetrics& m_metrics;
 };
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // What decides the layout of a time text besides its box: its length and
 // its characters other than digits, which only the clock's ticks change.
+// The shape is the text with every digit written as 0.
+bool HasShape(std::string_view text, std::string_view shape) {
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != shape[i] && !(IsDigit(text[i]) && shape[i] == '0')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void WriteShape(std::string_view text, std::string& shape) {
     shape.assign(text);
     for (char& c : shape) {
-        if (c >= '0' && c <= '9') {
-            c = '0';
-        }
+        c = IsDigit(c) ? '0' : c;
     }
 }
 
@@ -266,32 +282,31 @@ void WriteShape(std::string_view text, std::string& shape) {
 
 void TForm1::FitTimeText(bool boxChanged) {
     const std::string& text = m_label1->Caption();
-    // Most ticks change digits only: the layout stays as it was.
-    WriteShape(text, m_shapeScratch);
-    if (boxChanged || m_shapeScratch != m_fittedShape) {
-        m_fittedShape.swap(m_shapeScratch);
-        const FittedTime fitted =
-            app::FitTimeText(text, m_timeBox, LabelMeasures(*m_label1, Metrics()));
-        m_fittedHeight = fitted.first.height;
-        m_fittedTopLeft = fitted.first.topLeft;
-        m_fittedLines.reset();
-        if (fitted.second) {
-            const auto offset = [&](std::string_view part) {
-                return static_cast<std::size_t>(part.data() - text.data());
-            };
-            m_fittedLines = ui::TLabelLines{offset(fitted.first.text) + fitted.first.text.size(),
-                                            offset(fitted.second->text), fitted.second->height,
-                                            fitted.second->topLeft.Y - fitted.first.topLeft.Y,
-                                            std::max(fitted.first.room, fitted.second->room)};
-        }
+    // Most ticks change digits only: the layout stays as it was, and the
+    // label, which keeps its place and sizes itself, needs nothing more.
+    if (!boxChanged && HasShape(text, m_fittedShape)) {
+        return;
     }
-    if (m_fittedHeight != m_label1->Font().Height) {
+    WriteShape(text, m_fittedShape);
+    const FittedTime fitted =
+        app::FitTimeText(text, m_timeBox, LabelMeasures(*m_label1, Metrics()));
+    std::optional<ui::TLabelLines> lines;
+    if (fitted.second) {
+        const auto offset = [&](std::string_view part) {
+            return static_cast<std::size_t>(part.data() - text.data());
+        };
+        lines = ui::TLabelLines{offset(fitted.first.text) + fitted.first.text.size(),
+                                offset(fitted.second->text), fitted.second->height,
+                                fitted.second->topLeft.Y - fitted.first.topLeft.Y,
+                                std::max(fitted.first.room, fitted.second->room)};
+    }
+    if (fitted.first.height != m_label1->Font().Height) {
         ui::TFont font = m_label1->Font();
-        font.Height = m_fittedHeight;
+        font.Height = fitted.first.height;
         m_label1->SetFont(font);
     }
-    m_label1->SetLines(m_fittedLines);
-    m_label1->SetBounds(m_fittedTopLeft.X, m_fittedTopLeft.Y, m_label1->Width(),
+    m_label1->SetLines(lines);
+    m_label1->SetBounds(fitted.first.topLeft.X, fitted.first.topLeft.Y, m_label1->Width(),
                         m_label1->Height());
 }
 

@@ -105,14 +105,11 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     TimeFormatReader m_readTimeFormat;
     TTimeFormatSettings m_settings;
     TClockFace m_face;
-    ui::TScale m_scale;                            // the face's ratio to the screen
-    std::optional<SkinBox> m_skinBox;              // the face's as last bound; none before
-    TimeTextBox m_timeBox;                         // m_skinBox on the screen
-    std::string m_fittedShape;                     // the text last laid out, its digits as 0
-    std::string m_shapeScratch;                    // the shape of the text now, its storage reused
-    std::optional<ui::TLabelLines> m_fittedLines;  // how it was laid out
-    int m_fittedHeight = 0;                        // pixels: Label1's character height
-    ui::TPoint m_fittedTopLeft;                    // client pixels
+    ui::TScale m_scale;                // the face's ratio to the screen
+    std::optional<SkinBox> m_skinBox;  // the face's as last bound; none before
+    TimeTextBox m_timeBox;             // m_skinBox on the screen
+    std::string m_fittedShape;         // the text last laid out, its digits as 0
+    std::string m_shapeScratch;        // the shape of the text now, its storage reused
     std::array<ui::TImage*, kSkinCount> m_images{};
     ui::TImage* m_image11 = nullptr;
     ui::TLabel* m_label1 = nullptr;

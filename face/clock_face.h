@@ -37,6 +37,8 @@ class TClockFace {
     // they are.
     void ApplySkin(SkinIndex k);
 
+    // Every picture's visibility, skin k's at k - 1.
+    const std::array<bool, kSkinCount>& SkinVisibility() const { return m_skinVisible; }
     bool SkinVisible(SkinIndex k) const {
         return m_skinVisible.at(static_cast<std::size_t>(k - 1));
     }
