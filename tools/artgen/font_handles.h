@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -48,6 +49,33 @@ inline FtFace OpenFace(FT_Library library, const std::string& path, int index) {
         return FtFace{};
     }
     return FtFace{face};
+}
+
+// A face opened at a pixel size, with the library it came from, and its
+// line's ascent and height in whole pixels (rounded up).
+struct SizedFace {
+    FtLibrary library;  // first, so it goes last
+    FtFace face;
+    int ascent = 0;  // pixels
+    int height = 0;  // pixels: ascent + descent
+};
+
+// Face `index` of the file at `path` at `pixelSize`; throws when FreeType
+// does not start or cannot open it.
+inline SizedFace OpenSizedFace(const std::string& path, int index, int pixelSize) {
+    SizedFace sized{StartFreeType(), {}};
+    if (!sized.library) {
+        throw std::runtime_error("FreeType does not start");
+    }
+    sized.face = OpenFace(sized.library.get(), path, index);
+    if (!sized.face) {
+        throw std::runtime_error("FreeType cannot open " + path);
+    }
+    FT_Face face = sized.face.get();
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    sized.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
+    sized.height = sized.ascent + static_cast<int>((-face->size->metrics.descender + 63) / 64);
+    return sized;
 }
 
 }  // namespace teklo::artgen

@@ -43,19 +43,11 @@ PlacedGlyph CopyBitmap(const FT_GlyphSlot slot, int penX, int baseline) {
 }  // namespace
 
 TextMask RenderTextMask(const FontFile& font, int pixelSize, std::string_view utf8) {
-    const FtLibrary library = StartFreeType();
-    if (!library) {
-        throw std::runtime_error("FreeType does not start");
-    }
-    const FtFace openedFace = OpenFace(library.get(), font.path, font.index);
-    if (!openedFace) {
-        throw std::runtime_error("FreeType cannot open " + font.path);
-    }
-    FT_Face face = openedFace.get();
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    const SizedFace sized = OpenSizedFace(font.path, font.index, pixelSize);
+    FT_Face face = sized.face.get();
     TextMask mask;
-    mask.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
-    mask.height = mask.ascent + static_cast<int>((-face->size->metrics.descender + 63) / 64);
+    mask.ascent = sized.ascent;
+    mask.height = sized.height;
 
     std::vector<PlacedGlyph> glyphs;
     int pen = 0;

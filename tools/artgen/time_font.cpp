@@ -85,19 +85,11 @@ FontFile ResolveTimeFont() {
 }
 
 TextBox MeasureText(const FontFile& font, int pixelSize, std::string_view utf8) {
-    const FtLibrary library = StartFreeType();
-    if (!library) {
-        throw std::runtime_error("FreeType does not start");
-    }
-    const FtFace openedFace = OpenFace(library.get(), font.path, font.index);
-    if (!openedFace) {
-        throw std::runtime_error("FreeType cannot open " + font.path);
-    }
-    FT_Face face = openedFace.get();
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    const SizedFace sized = OpenSizedFace(font.path, font.index, pixelSize);
+    FT_Face face = sized.face.get();
     TextBox box;
-    box.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
-    box.height = box.ascent + static_cast<int>((-face->size->metrics.descender + 63) / 64);
+    box.ascent = sized.ascent;
+    box.height = sized.height;
     FT_Pos advance = 0;
     for (char32_t code : DecodeUtf8(utf8)) {
         if (FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
