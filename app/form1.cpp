@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/window_layout.h"
@@ -123,6 +124,8 @@ void TForm1::BuildControls(const art::DecodeSettings& decode) {
                 // Its text, colour and box come from the face.
                 ui::TLabel& label = Add<ui::TLabel>(std::string(row.Name));
                 label.SetFont(LabelFont(kClockFontHeight));
+                // Its box is the fitted layout's (see FitTimeText).
+                label.SetAutoSize(false);
                 m_label1 = &label;
                 control = &label;
                 break;
@@ -223,22 +226,21 @@ void TForm1::Bind() {
 
 namespace {
 
-// The label's text measured in its face at any height; the height the
-// label has is answered from what the label has laid out already.
+// The label's text measured in its face at any height, as it is drawn:
+// as wide and as deep as its ink reaches.
 class LabelMeasures final : public FitMeasures {
   public:
     LabelMeasures(const ui::TLabel& label, const ui::TextMetrics& metrics)
         : m_label(label), m_metrics(metrics) {}
 
     int Width(std::string_view text, int height) const override {
-        if (height == m_label.Font().Height && !m_label.Lines() && text == m_label.Caption()) {
-            return m_label.TextWidth();
-        }
-        return ui::TextWidth(text, At(height), m_metrics);
+        return ui::InkedWidth(text, At(height), m_metrics);
     }
-    int LineHeight(int height) const override {
-        return height == m_label.Font().Height ? m_label.LineHeight()
-                                               : m_metrics.LineHeight(At(height));
+    int LineHeight(std::string_view text, int height) const override {
+        return ui::InkedLineHeight(text, At(height), m_metrics);
+    }
+    ui::TRect Ink(std::string_view text, int height) const override {
+        return ui::LineInk(text, At(height), m_metrics);
     }
 
   private:
@@ -288,17 +290,31 @@ void TForm1::FitTimeText(bool boxChanged) {
         return;
     }
     WriteShape(text, m_fittedShape);
-    const FittedTime fitted =
-        app::FitTimeText(text, m_timeBox, LabelMeasures(*m_label1, Metrics()));
+    const LabelMeasures measures(*m_label1, Metrics());
+    const FittedTime fitted = app::FitTimeText(text, m_timeBox, measures);
     std::optional<ui::TLabelLines> lines;
+    // The label's box holds every line whole: as wide as its room, as deep
+    // as the faces that draw it reach, and from as high and as far back as
+    // its ink reaches; so only a designator wider than its room loses its
+    // end.
+    const ui::TRect firstInk = measures.Ink(fitted.first.text, fitted.first.height);
+    const ui::TRect secondInk =
+        fitted.second ? measures.Ink(fitted.second->text, fitted.second->height) : ui::TRect{};
+    const ui::TPoint origin{std::max({0, -firstInk.Left, -secondInk.Left}),
+                            std::max(0, -firstInk.Top)};
+    int width = fitted.first.room;
+    int height = measures.LineHeight(fitted.first.text, fitted.first.height);
     if (fitted.second) {
         const auto offset = [&](std::string_view part) {
             return static_cast<std::size_t>(part.data() - text.data());
         };
+        const int secondTop = fitted.second->topLeft.Y - fitted.first.topLeft.Y;
+        width = std::max(width, fitted.second->room);
+        height = std::max(height, secondTop + measures.LineHeight(fitted.second->text,
+                                                                  fitted.second->height));
         lines = ui::TLabelLines{offset(fitted.first.text) + fitted.first.text.size(),
                                 offset(fitted.second->text), fitted.second->height,
-                                fitted.second->topLeft.Y - fitted.first.topLeft.Y,
-                                std::max(fitted.first.room, fitted.second->room)};
+                                origin.Y + secondTop, width};
     }
     if (fitted.first.height != m_label1->Font().Height) {
         ui::TFont font = m_label1->Font();
@@ -306,8 +322,9 @@ void TForm1::FitTimeText(bool boxChanged) {
         m_label1->SetFont(font);
     }
     m_label1->SetLines(lines);
-    m_label1->SetBounds(fitted.first.topLeft.X, fitted.first.topLeft.Y, m_label1->Width(),
-                        m_label1->Height());
+    m_label1->SetTextOrigin(origin);
+    m_label1->SetBounds(fitted.first.topLeft.X - origin.X, fitted.first.topLeft.Y - origin.Y,
+                        origin.X + width, origin.Y + height);
 }
 
 void TForm1::SettingsChanged() {

@@ -51,6 +51,8 @@ class TForm1 final : public ui::TForm, private FaceObserver {
     ui::TImage* Image(int k) const { return m_images.at(static_cast<std::size_t>(k - 1)); }
     ui::TImage* Image11() const { return m_image11; }
     ui::TLabel* Label1() const { return m_label1; }
+    // Where the skin shown puts its time on this screen.
+    const TimeTextBox& TimeBox() const { return m_timeBox; }
     ui::TLabel* Label2() const { return m_label2; }
     ui::TTimer& Timer(int n) { return *m_timers.at(static_cast<std::size_t>(n - 1)); }
     ui::TPopupMenu& PopupMenu1() { return *m_popupMenu1; }

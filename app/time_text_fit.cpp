@@ -58,10 +58,10 @@ FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitM
     const int room = box.field.Right - left;
     const int twoThirds = (2 * skin + 2) / 3;
     const int smallest = std::min(box.smallest, twoThirds);
-    const int skinLine = measures.LineHeight(skin);
+    const int skinLine = measures.LineHeight(text, skin);
     // A smaller line keeps the skin line's vertical centre.
     auto centredTop = [&](int height) {
-        return box.topLeft.Y + (skinLine - measures.LineHeight(height)) / 2;
+        return box.topLeft.Y + (skinLine - measures.LineHeight(text, height)) / 2;
     };
     auto endsInside = [&](std::string_view part, int from, int height) {
         return from + measures.Width(part, height) <= box.field.Right;
@@ -82,23 +82,39 @@ FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitM
         // the designator at a legible size, down to two thirds of the
         // skin's height; at two thirds where nothing leaves that room.
         const int fieldHeight = box.field.Height();
-        const int smallestLine = measures.LineHeight(smallest);
+        // The lines stand a pixel apart at their ink: the upper line takes
+        // only the height its ink reaches and a pixel more, and the lower
+        // line's top rises into that by the room its faces keep above its
+        // ink. What a line takes of the block is its span.
+        const bool designatorUpper = parts.designatorFirst;
+        auto upperSpan = [&](std::string_view part, int h) {
+            return std::min(measures.LineHeight(part, h), measures.Ink(part, h).Bottom + 1);
+        };
+        auto rise = [&](std::string_view part, int h) {
+            return std::max(0, measures.Ink(part, h).Top);
+        };
+        auto span = [&](std::string_view part, int h, bool upper) {
+            return upper ? upperSpan(part, h) : measures.LineHeight(part, h) - rise(part, h);
+        };
+        const int smallestSpan = span(parts.designator, smallest, designatorUpper);
         auto digitsEnd = [&](int h) { return endsInside(parts.digits, left, h); };
         const int digits =
             Largest(skin, twoThirds, [&](int h) {
-                return digitsEnd(h) && measures.LineHeight(h) + smallestLine <= fieldHeight;
+                return digitsEnd(h) &&
+                       span(parts.digits, h, !designatorUpper) + smallestSpan <= fieldHeight;
             }).value_or(Largest(twoThirds, smallest, digitsEnd).value_or(smallest));
-        const int digitsLine = measures.LineHeight(digits);
+        const int digitsSpan = span(parts.digits, digits, !designatorUpper);
         // The designator as large as the digits at most, at the largest
         // height that ends inside the field and leaves both lines in it;
         // else at the smallest legible size, where as much of it shows as
         // can, cut at its end.
         const int designator = Largest(digits, smallest, [&](int h) {
                                    return endsInside(parts.designator, left, h) &&
-                                          digitsLine + measures.LineHeight(h) <= fieldHeight;
+                                          digitsSpan + span(parts.designator, h, designatorUpper) <=
+                                              fieldHeight;
                                }).value_or(smallest);
-        const int designatorLine = measures.LineHeight(designator);
-        const int block = digitsLine + designatorLine;
+        const int designatorSpan = span(parts.designator, designator, designatorUpper);
+        const int block = digitsSpan + designatorSpan;
         const int top = std::clamp(box.topLeft.Y + (skinLine - block) / 2, box.field.Top,
                                    std::max(box.field.Top, box.field.Bottom - block));
         const int digitsRoom = std::max(room, measures.Width(parts.digits, digits));
@@ -108,11 +124,11 @@ FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitM
         if (parts.designatorFirst) {
             fitted.first = designatorLine0;
             fitted.second = digitsLine0;
-            fitted.second->topLeft.Y = top + designatorLine;
+            fitted.second->topLeft.Y = top + designatorSpan - rise(parts.digits, digits);
         } else {
             fitted.first = digitsLine0;
             fitted.second = designatorLine0;
-            fitted.second->topLeft.Y = top + digitsLine;
+            fitted.second->topLeft.Y = top + digitsSpan - rise(parts.designator, designator);
         }
         return fitted;
     }

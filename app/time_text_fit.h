@@ -20,11 +20,17 @@ struct TimeTextParts {
 // designator. A text without digits is all digits: it is never split.
 TimeTextParts SplitTimeText(std::string_view text);
 
-// How text measures at a character height, in pixels.
+// How text measures at a character height, in pixels, as it is drawn:
+// its width reaches as far right as its ink does, and its line is as tall
+// as the faces that draw it need, deeper than the font's own where a
+// fallback face's glyphs reach lower.
 class FitMeasures {
   public:
     virtual int Width(std::string_view text, int height) const = 0;
-    virtual int LineHeight(int height) const = 0;
+    virtual int LineHeight(std::string_view text, int height) const = 0;
+    // The box of every pixel the text's glyphs touch, from its line box's
+    // top-left corner.
+    virtual ui::TRect Ink(std::string_view text, int height) const = 0;
 
   protected:
     ~FitMeasures() = default;
@@ -73,7 +79,7 @@ struct FittedTime {
 //      height (two thirds where none does), the designator at the largest
 //      height up to the digits' that ends inside the field with both lines
 //      in it, the two lines centred where the skin's line is, within the
-//      field as far as it holds them;
+//      field as far as it holds them; the lines' ink a pixel apart;
 // A text that has no designator and fits none of these is drawn at the
 // largest height down to the smallest legible one at which it ends inside
 // the field, from the field's left edge when that is what it takes; the

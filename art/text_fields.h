@@ -29,7 +29,7 @@ inline constexpr std::array<TextField, 10> kSkinTextFields{{
     {0, 44, 128, 88},   // the white between the letters and the flames
     {8, 42, 120, 78},   // the display plate between the gauges and the switches
     {4, 70, 121, 108},  // the drive's white front above its vents
-    {0, 90, 128, 126},  // below the roses' leaves, across the vase
+    {0, 90, 128, 128},  // below the roses' leaves, across the vase to the foot
     {10, 40, 118, 88},  // across the play ring
     {3, 3, 125, 125},   // the brushed plate inside its edge
     {13, 10, 114, 80},  // the device's white screen

@@ -47,8 +47,8 @@ void TLabel::InvalidateChanges(const TRect& before, const TRect& after, std::siz
     const std::span<const TextCell> was = m_previous.Cells();
     const std::span<const TextCell> now = m_layout.Cells();
     // A character's ink as the box shows it, in client pixels.
-    auto shown = [](const TRect& ink, const TRect& box) {
-        return ink.Offset(box.Left, box.Top).Intersect(box);
+    auto shown = [this](const TRect& ink, const TRect& box) {
+        return ink.Offset(box.Left + m_textOrigin.X, box.Top + m_textOrigin.Y).Intersect(box);
     };
     // Each run of changed characters is one mark: the ink they had and
     // the ink they have.
@@ -101,7 +101,7 @@ TRect TLabel::ShownArea() const {
     for (const TextCell& cell : m_layout.Cells()) {
         ink = ink.Union(cell.ink);
     }
-    return ink.Offset(Left(), Top()).Intersect(BoundsRect());
+    return ink.Offset(Left() + m_textOrigin.X, Top() + m_textOrigin.Y).Intersect(BoundsRect());
 }
 
 int TLabel::TextWidth() const {
@@ -142,6 +142,13 @@ void TLabel::SetLines(const std::optional<TLabelLines>& lines) {
         return;
     }
     ChangeAppearance([&] { m_lines = lines; });
+}
+
+void TLabel::SetTextOrigin(TPoint origin) {
+    if (m_textOrigin == origin) {
+        return;
+    }
+    ChangeAppearance([&] { m_textOrigin = origin; });
 }
 
 void TLabel::SetFont(const TFont& font) {
@@ -188,10 +195,12 @@ TRect TLabel::AdjustBounds(const TRect& requested) const {
     }
     if (m_lines) {
         const int second = Parent().Metrics().LineHeight(SecondFont());
-        return TRect::Bounds(requested.Left, requested.Top, std::min(TextWidth(), m_lines->width),
-                             std::max(LineHeight(), m_lines->secondTop + second));
+        return TRect::Bounds(requested.Left, requested.Top,
+                             m_textOrigin.X + std::min(TextWidth(), m_lines->width),
+                             std::max(m_textOrigin.Y + LineHeight(), m_lines->secondTop + second));
     }
-    return TRect::Bounds(requested.Left, requested.Top, TextWidth(), LineHeight());
+    return TRect::Bounds(requested.Left, requested.Top, m_textOrigin.X + TextWidth(),
+                         m_textOrigin.Y + LineHeight());
 }
 
 namespace {
@@ -208,11 +217,11 @@ bool InkMeets(const TRect& ink, const TRect& clip) {
 
 void TLabel::Paint(Canvas& canvas, const TRect& clip) {
     const Rgb color = ResolveTextColor(m_font.Color, Parent().Colors());
-    const TPoint origin = BoundsRect().TopLeft();
+    const TPoint origin{Left() + m_textOrigin.X, Top() + m_textOrigin.Y};
     if (m_lines) {
         const TextMetrics& metrics = Parent().Metrics();
         DrawTextLine(canvas, origin, FirstLine(), m_font, metrics, color, clip);
-        DrawTextLine(canvas, {origin.X, origin.Y + m_lines->secondTop}, SecondLine(), SecondFont(),
+        DrawTextLine(canvas, {origin.X, Top() + m_lines->secondTop}, SecondLine(), SecondFont(),
                      metrics, color, clip);
         return;
     }

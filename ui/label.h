@@ -64,6 +64,12 @@ class TLabel final : public TGraphicControl {
     const std::optional<TLabelLines>& Lines() const { return m_lines; }
     void SetLines(const std::optional<TLabelLines>& lines);
 
+    // Where the first line's box starts, from the label's top-left corner:
+    // room for ink that reaches above its line or back before its start,
+    // as some scripts' marks do. The second line starts as far right.
+    TPoint TextOrigin() const { return m_textOrigin; }
+    void SetTextOrigin(TPoint origin);
+
     // Draws of each run between tabs only the characters from the first
     // to the last whose ink meets `clip`, at the first one's place: the
     // others draw nothing there, and what is drawn (and so the area's paint
@@ -94,6 +100,7 @@ class TLabel final : public TGraphicControl {
     TFont m_font;
     bool m_autoSize = true;
     std::optional<TLabelLines> m_lines;
+    TPoint m_textOrigin;      // pixels
     FaceMeasures m_measures;  // of the font's face
     TextLayout m_layout;      // of the caption in the font
     TextLayout m_previous;    // of the caption before, to tell what changed

@@ -30,6 +30,11 @@ class TextMetrics {
     // The width of an average character, which sets the tab stops.
     virtual int AverageCharWidth(const TFont& font) const = 0;  // pixels
     virtual CharacterExtents Extents(const TFont& font, char32_t c) const = 0;
+    // The box of every pixel the glyphs of `run` touch, from the pen's
+    // place on the top edge of the line box; empty when the run draws
+    // nothing. By default each character's own ink, the pen moving on by
+    // its advance, as an unshaped run is drawn.
+    virtual TRect Ink(const TFont& font, std::string_view run) const;
 };
 
 // Tab stops stand every this many average character widths.
@@ -70,5 +75,15 @@ int ForEachTabRun(std::string_view text, const TFont& font, const TextMetrics& m
 inline int TextWidth(std::string_view text, const TFont& font, const TextMetrics& metrics) {
     return ForEachTabRun(text, font, metrics, [](int, std::string_view) {});
 }
+
+// The ink of one line of text, tabs at their stops, from the line box's
+// top-left corner.
+TRect LineInk(std::string_view text, const TFont& font, const TextMetrics& metrics);
+
+// The size a line of text takes when nothing of it may be cut: its
+// advance or as far right as its ink reaches, and the font's line height
+// or as deep as its ink reaches.
+int InkedWidth(std::string_view text, const TFont& font, const TextMetrics& metrics);
+int InkedLineHeight(std::string_view text, const TFont& font, const TextMetrics& metrics);
 
 }  // namespace teklo::ui

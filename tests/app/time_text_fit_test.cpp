@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -12,19 +14,40 @@ using ui::TPoint;
 using ui::TRect;
 
 // Every character half the height wide (a UTF-8 sequence counts once),
-// lines a quarter taller than the characters; every width asked is kept.
+// lines a quarter taller than the characters, the ink from a quarter of the
+// height down to the characters' height; every width asked is kept. With `deepScripts`, text
+// that is not ASCII is drawn by a face whose ink and line reach half the
+// height lower.
 class HalfWidthMeasures final : public FitMeasures {
   public:
+    explicit HalfWidthMeasures(bool deepScripts = false) : m_deep(deepScripts) {}
+
     int Width(std::string_view text, int height) const override {
+        asked.push_back(std::string(text));
+        return Characters(text) * height / 2;
+    }
+    int LineHeight(std::string_view text, int height) const override {
+        return height + (Deep(text) ? height / 2 : height / 4);
+    }
+    TRect Ink(std::string_view text, int height) const override {
+        return {0, height / 4, Characters(text) * height / 2,
+                Deep(text) ? height + height / 2 : height};
+    }
+    mutable std::vector<std::string> asked;
+
+  private:
+    static int Characters(std::string_view text) {
         int characters = 0;
         for (const char c : text) {
             characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         }
-        asked.push_back(std::string(text));
-        return characters * height / 2;
+        return characters;
     }
-    int LineHeight(int height) const override { return height + height / 4; }
-    mutable std::vector<std::string> asked;
+    bool Deep(std::string_view text) const {
+        return m_deep && std::any_of(text.begin(), text.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    }
+    bool m_deep;
 };
 
 TEST(SplitTimeText, FindsTheDesignatorBeforeOrAfterTheDigits) {
@@ -88,18 +111,45 @@ TEST(FitTimeText, AnOverlongDesignatorTakesALineOfItsOwnOnTheSideTheLocaleGivesI
     EXPECT_EQ(after.first.height, 24);
     EXPECT_EQ(after.second->text, "nachmittags");
     EXPECT_EQ(after.second->height, 19);  // 11 characters end at 14 + 104 = 118
-    EXPECT_EQ(after.second->topLeft.Y, after.first.topLeft.Y + 30);
+    // The designator's ink stands a pixel below the digits': their ink
+    // ends at 24, its own begins 4 below its line's top.
+    EXPECT_EQ(after.second->topLeft.Y, after.first.topLeft.Y + 25 - 4);
     // Before them: the designator's line goes above.
     const FittedTime before = FitTimeText("nachmittags 02:39:45", Box(), measures);
     ASSERT_TRUE(before.second);
     EXPECT_EQ(before.first.text, "nachmittags");
     EXPECT_EQ(before.second->text, "02:39:45");
-    EXPECT_EQ(before.second->topLeft.Y, before.first.topLeft.Y + 23);
+    EXPECT_EQ(before.second->topLeft.Y, before.first.topLeft.Y + 20 - 6);
     // Both lines lie inside the field.
     for (const FittedTime& fitted : {after, before}) {
-        const int bottom = fitted.second->topLeft.Y + measures.LineHeight(fitted.second->height);
+        const int bottom = fitted.second->topLeft.Y + measures.LineHeight(fitted.second->text, fitted.second->height);
         EXPECT_GE(fitted.first.topLeft.Y, 30);
         EXPECT_LE(bottom, 90);
+    }
+}
+
+// A designator drawn by a deeper face than the digits' gets its whole line
+// inside a short field: the digits keep two thirds of the skin's height,
+// and the designator's line stands right below their ink, on whichever
+// side the text has it.
+TEST(FitTimeText, ADeeperDesignatorsLineStaysInsideAShortField) {
+    const HalfWidthMeasures measures(true);
+    for (const char* text : {"02:39:45 दोपहर दोपहर", "दोपहर दोपहर 02:39:45"}) {
+        SCOPED_TRACE(text);
+        // A field 36 pixels high: the digits' line of 20 at 16 and the
+        // designator's of 18 at 12 would need 38.
+        const FittedTime fitted = FitTimeText(text, Box(123, 66), measures);
+        ASSERT_TRUE(fitted.second);
+        const FittedLine& lower = *fitted.second;
+        EXPECT_GE(fitted.first.topLeft.Y, 30);
+        EXPECT_LE(lower.topLeft.Y + measures.LineHeight(lower.text, lower.height), 66);
+        EXPECT_GE(lower.topLeft.Y,
+                  fitted.first.topLeft.Y +
+                      measures.Ink(fitted.first.text, fitted.first.height).Bottom -
+                      measures.Ink(lower.text, lower.height).Top)
+            << "the lines' ink does not overlap";
+        const FittedLine& digits = fitted.first.text.front() == '0' ? fitted.first : lower;
+        EXPECT_GE(digits.height, 16);
     }
 }
 

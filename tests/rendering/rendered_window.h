@@ -45,6 +45,10 @@ class RenderedWindow {
     ui::x11::XFormWindow& MainWindow() { return m_window->Window(); }
     ui::VirtualScheduler& Scheduler() { return m_scheduler; }
     int Depth() const { return m_depth; }
+    // The time the clock reads and the format it reads it in; a test that
+    // changes the format tells the form with SettingsChanged().
+    FixedClock& Clock() { return m_clock; }
+    TTimeFormatSettings& Settings() { return m_settings; }
 
     // Handles what is pending, paints what is marked and reads the client
     // area back from the server.

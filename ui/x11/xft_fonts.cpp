@@ -428,4 +428,22 @@ CharacterExtents XftFonts::Extents(const TFont& font, char32_t c) const {
     return {info.xOff, TRect::Bounds(-info.x, top, info.width, info.height)};
 }
 
+TRect XftFonts::Ink(const TFont& font, std::string_view run) const {
+    if (NeedsShaping(run)) {
+        if (LineShaper* shaping = Shaping()) {
+            const MeasuringScope measuring(*this);
+            const ShapedLine line = shaping->Lay(*this, font, run, 0, Open(font)->ascent);
+            TRect ink;
+            for (const XftGlyphFontSpec& glyph : line.glyphs) {
+                XGlyphInfo info{};
+                XftGlyphExtents(m_display.Get(), glyph.font, &glyph.glyph, 1, &info);
+                ink = ink.Union(
+                    TRect::Bounds(glyph.x - info.x, glyph.y - info.y, info.width, info.height));
+            }
+            return ink;
+        }
+    }
+    return TextMetrics::Ink(font, run);
+}
+
 }  // namespace teklo::ui::x11

@@ -92,6 +92,8 @@ class XftFonts final : public TextMetrics {
     // The glyph of `c` in the face that draws it, on the font's own
     // baseline, as a run holding it draws it.
     CharacterExtents Extents(const TFont& font, char32_t c) const override;
+    // A run that needs shaping has the ink of its shaped glyphs.
+    TRect Ink(const TFont& font, std::string_view run) const override;
 
   private:
     using FontKey = std::tuple<std::string, int, bool>;       // name, height, bold
