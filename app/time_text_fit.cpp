@@ -82,17 +82,19 @@ FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitM
         // the designator at a legible size, down to two thirds of the
         // skin's height; at two thirds where nothing leaves that room.
         const int fieldHeight = box.field.Height();
-        // The lines stand a pixel apart at their ink: the upper line takes
-        // only the height its ink reaches and a pixel more, and the lower
-        // line's top rises into that by the room its faces keep above its
-        // ink. What a line takes of the block is its span.
+        // The lines' ink stands a fifth of the smallest legible height
+        // apart (2 pixels at 96 pixels per inch): the upper line takes the
+        // height its ink reaches and that gap, and the lower line's top
+        // rises into it by the room its faces keep above its ink (or sinks
+        // by as much as its ink reaches above it). What a line takes of the
+        // block is its span.
+        const int gap = std::max(1, smallest / 5);
         const bool designatorUpper = parts.designatorFirst;
         auto upperSpan = [&](std::string_view part, int h) {
-            return std::min(measures.LineHeight(part, h), measures.Ink(part, h).Bottom + 1);
+            return measures.Ink(part, h).Bottom + gap;
         };
-        auto rise = [&](std::string_view part, int h) {
-            return std::max(0, measures.Ink(part, h).Top);
-        };
+        // Less than nothing where its ink reaches above its line's top.
+        auto rise = [&](std::string_view part, int h) { return measures.Ink(part, h).Top; };
         auto span = [&](std::string_view part, int h, bool upper) {
             return upper ? upperSpan(part, h) : measures.LineHeight(part, h) - rise(part, h);
         };

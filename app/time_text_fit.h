@@ -79,7 +79,8 @@ struct FittedTime {
 //      height (two thirds where none does), the designator at the largest
 //      height up to the digits' that ends inside the field with both lines
 //      in it, the two lines centred where the skin's line is, within the
-//      field as far as it holds them; the lines' ink a pixel apart;
+//      field as far as it holds them; the lines' ink a fifth of the smallest
+//      legible height apart;
 // A text that has no designator and fits none of these is drawn at the
 // largest height down to the smallest legible one at which it ends inside
 // the field, from the field's left edge when that is what it takes; the

@@ -228,10 +228,11 @@ TEST_F(Form1Test, ATimeTextTooWideForItsSkinIsDrawnSmallerDownToTwoThirds) {
         // 11 characters of 9 pixels end at 113 (of 10 at 124).
         {"12 hours shrink until they fit", "hh:mm:ss AMPM", 17, 35, 0},
         // Too long for one line even at 16: the digits as large as leaves
-        // the band room below their ink (2 to 21 at 18) for the designator
-        // at the smallest height, whose ink starts 2 below its line's top
-        // (18 + 4 + 15 - 2 = 35 pixels), and the designator there.
-        {"a longer text takes two lines", "hh:mm:ss AMPM AMPM AMPM", 18, 30, 10},
+        // the band room below their ink and a gap of 2 (22 pixels at 17)
+        // for the designator at the smallest height, whose ink starts 2
+        // below its line's top (22 + 15 - 2 = 35 pixels), and the
+        // designator there.
+        {"a longer text takes two lines", "hh:mm:ss AMPM AMPM AMPM", 17, 30, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,15 +111,15 @@ TEST(FitTimeText, AnOverlongDesignatorTakesALineOfItsOwnOnTheSideTheLocaleGivesI
     EXPECT_EQ(after.first.height, 24);
     EXPECT_EQ(after.second->text, "nachmittags");
     EXPECT_EQ(after.second->height, 19);  // 11 characters end at 14 + 104 = 118
-    // The designator's ink stands a pixel below the digits': their ink
-    // ends at 24, its own begins 4 below its line's top.
-    EXPECT_EQ(after.second->topLeft.Y, after.first.topLeft.Y + 25 - 4);
+    // The designator's ink stands 2 pixels (a fifth of 12) below the
+    // digits': their ink ends at 24, its own begins 4 below its line's top.
+    EXPECT_EQ(after.second->topLeft.Y, after.first.topLeft.Y + 24 + 2 - 4);
     // Before them: the designator's line goes above.
     const FittedTime before = FitTimeText("nachmittags 02:39:45", Box(), measures);
     ASSERT_TRUE(before.second);
     EXPECT_EQ(before.first.text, "nachmittags");
     EXPECT_EQ(before.second->text, "02:39:45");
-    EXPECT_EQ(before.second->topLeft.Y, before.first.topLeft.Y + 20 - 6);
+    EXPECT_EQ(before.second->topLeft.Y, before.first.topLeft.Y + 19 + 2 - 6);
     // Both lines lie inside the field.
     for (const FittedTime& fitted : {after, before}) {
         const int bottom = fitted.second->topLeft.Y + measures.LineHeight(fitted.second->text, fitted.second->height);
@@ -145,9 +145,9 @@ TEST(FitTimeText, ADeeperDesignatorsLineStaysInsideAShortField) {
         EXPECT_LE(lower.topLeft.Y + measures.LineHeight(lower.text, lower.height), 66);
         EXPECT_GE(lower.topLeft.Y,
                   fitted.first.topLeft.Y +
-                      measures.Ink(fitted.first.text, fitted.first.height).Bottom -
+                      measures.Ink(fitted.first.text, fitted.first.height).Bottom + 2 -
                       measures.Ink(lower.text, lower.height).Top)
-            << "the lines' ink does not overlap";
+            << "the lines' ink does not touch";
         const FittedLine& digits = fitted.first.text.front() == '0' ? fitted.first : lower;
         EXPECT_GE(digits.height, 16);
     }

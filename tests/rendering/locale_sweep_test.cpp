@@ -76,6 +76,7 @@ struct Findings {
     int designatorCut = 0;    // the designator lost ink at its line's end
     int designatorBroken = 0; // the designator lost ink other than at its end
     int outsideField = 0;     // ink drawn outside the skin's field
+    int linesTouch = 0;       // two lines with no row of pixels between their ink
     int missingGlyph = 0;     // a character no installed face has
     int lowContrast = 0;      // under 90 % of the pixels beneath the glyphs at 3:1
 };
@@ -210,6 +211,12 @@ TEST_P(LocaleSweep, EveryLocalesTimeReadsInEverySkin) {
                         upperInk.Top + origin.Y < 0 || upperInk.Left + origin.X < 0;
                     const bool lowerCut = !lowerInk.IsEmpty() &&
                                           (lowerInk.Left + origin.X < 0 || lowerInk.Top + lines->secondTop < 0);
+                    // Two lines keep at least a row of pixels between their ink.
+                    if (lines && !lowerInk.IsEmpty() &&
+                        lowerInk.Top + lines->secondTop <= upperInk.Bottom + origin.Y) {
+                        ++found.linesTouch;
+                        fail("the lines' ink touches");
+                    }
                     if (upperCut || lowerCut) {
                         const bool onDigits = !lines || (digitsBelow ? lowerCut : upperCut);
                         (onDigits ? digitsCut : otherCut) = true;
@@ -261,11 +268,11 @@ TEST_P(LocaleSweep, EveryLocalesTimeReadsInEverySkin) {
     std::printf(
         "%zu time formats of %zu locales at %d pixels per inch: %d texts drawn in their "
         "skins, %d on two lines; digits cut %d, designator cut at its end %d, designator "
-        "cut elsewhere %d, ink outside the field %d, missing glyphs %d, contrast under 3:1 "
-        "%d\n",
+        "cut elsewhere %d, ink outside the field %d, lines touching %d, missing glyphs %d, "
+        "contrast under 3:1 %d\n",
         formats.size(), InstalledLocales().size(), GetParam(), found.texts, found.twoLines,
         found.digitsCut, found.designatorCut, found.designatorBroken, found.outsideField,
-        found.missingGlyph, found.lowContrast);
+        found.linesTouch, found.missingGlyph, found.lowContrast);
     for (const auto& [locale, what] : failures) {
         for (const std::string& line : what) {
             ADD_FAILURE() << locale << ", " << GetParam() << " ppi, " << line;
