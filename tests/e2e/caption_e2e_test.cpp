@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,34 +94,73 @@ TEST(CaptionWindow, DrawsItsCaptionInTheColoursOfItsFocus) {
     XSync(d, False);
 }
 
-// A left drag on the caption moves the window by the pointer's way, handed
-// to openbox through _NET_WM_MOVERESIZE or done by the program itself
-// where no window manager runs.
-TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
-    for (const bool windowManager : {true, false}) {
-        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
-        RunningClock clock({}, windowManager);
+// A left drag on the caption moves the window by exactly the pointer's way,
+// handed to openbox through _NET_WM_MOVERESIZE, or done by the program
+// itself where no window manager runs and under window managers that offer
+// no such move: bspwm, which gives the window a border of its own, and
+// awesome, which reparents it into a frame with a border.
+TEST(CaptionWindow, DraggingTheCaptionMovesTheWindowByThePointersWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> windowManager;  // none when empty
+        bool movesOnRequest;                     // lists _NET_WM_MOVERESIZE
+        int dx, dy;
+    };
+    const std::vector<Case> cases{
+        {"openbox", {"openbox"}, true, 100, 50},
+        {"no window manager", {}, false, 100, 50},
+        {"bspwm", {"bspwm", "-c", "/dev/null"}, false, 0, 100},
+        {"bspwm", {"bspwm", "-c", "/dev/null"}, false, 100, 50},
+        {"awesome", {"awesome", "-c", "/etc/xdg/awesome/rc.lua"}, false, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+        RunningClock clock(UnderWindowManager{c.windowManager}, {});
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        Display* d = clock.Connection();
+        const std::vector<long> supported =
+            clock.CardinalProperty(DefaultRootWindow(d), "_NET_SUPPORTED");
+        const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+        EXPECT_EQ(std::count(supported.begin(), supported.end(), static_cast<long>(moveResize)),
+                  c.movesOnRequest ? 1 : 0);
+        // The window manager may still be placing the window: the drag
+        // starts once it rests.
+        RunningClock::Geometry frame0{};
+        EXPECT_TRUE(Eventually([&] {
+            const auto before = clock.RootGeometry(clock.Frame());
+            SleepMs(100);
+            frame0 = clock.RootGeometry(clock.Frame());
+            return frame0.x == before.x && frame0.y == before.y && clock.Handled();
+        }));
+        const auto client0 = clock.RootGeometry(clock.Client());
         clock.Xdotool({"mousemove", "--window", std::to_string(clock.Main()), "60", "8"});
+        Window root = 0;
+        Window child = 0;
+        int px = 0;
+        int py = 0;
+        int wx = 0;
+        int wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &px, &py, &wx, &wy, &mask);
         clock.Xdotool({"mousedown", "1"});
         // The program has taken the press and started the move, by itself
         // or through the window manager; the moves are spaced a little, as
         // a hand makes them.
         ASSERT_TRUE(clock.Handled());
         for (int step = 1; step <= 5; ++step) {
-            clock.Xdotool(
-                {"mousemove", std::to_string(97 + 20 * step), std::to_string(424 + 10 * step)});
+            clock.Xdotool({"mousemove", std::to_string(px + c.dx * step / 5),
+                           std::to_string(py + c.dy * step / 5)});
             SleepMs(50);
         }
         clock.Xdotool({"mouseup", "1"});
         EXPECT_TRUE(Eventually([&] {
             const auto frame = clock.RootGeometry(clock.Frame());
-            return frame.x == 137 && frame.y == 466;
-        })) << clock.RootGeometry(clock.Frame()).x
-            << "," << clock.RootGeometry(clock.Frame()).y;
+            return frame.x == frame0.x + c.dx && frame.y == frame0.y + c.dy;
+        })) << clock.RootGeometry(clock.Frame()).x - frame0.x
+            << "," << clock.RootGeometry(clock.Frame()).y - frame0.y;
         const auto client = clock.RootGeometry(clock.Client());
-        EXPECT_EQ(client.x, 138);
-        EXPECT_EQ(client.y, 482);
+        EXPECT_EQ(client.x, client0.x + c.dx);
+        EXPECT_EQ(client.y, client0.y + c.dy);
         // The menu opens centred on the pointer in the moved window: the
         // form knows where its client area went.
         clock.Click(20, 20, 3);
@@ -131,8 +171,9 @@ TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
         }));
         if (!menus.empty()) {
             const auto menu = clock.RootGeometry(menus[0]);
-            EXPECT_NEAR(menu.x, 158 - menu.width / 2, 1);
-            EXPECT_EQ(menu.y, 502);
+            // Kept on the screen where the pointer is too near its left.
+            EXPECT_NEAR(menu.x, std::max(0, client.x + 20 - menu.width / 2), 1);
+            EXPECT_EQ(menu.y, client.y + 20);
         }
     }
 }

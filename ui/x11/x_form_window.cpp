@@ -211,12 +211,9 @@ void XFormWindow::StartMove(TPoint pointerOnScreen) {
         return;
     }
     // Without the window manager's help the window follows the pointer
-    // itself until the left button is up.
-    Window child = 0;
-    int x = 0;
-    int y = 0;
-    XTranslateCoordinates(display.Get(), m_window.Get(), display.Root(), 0, 0, &x, &y, &child);
-    m_frame.BeginDrag(pointerOnScreen, {x, y});
+    // itself until the left button is up: each move asks for the corner
+    // that XMoveWindow places, shifted by the pointer's way.
+    m_frame.BeginDrag(pointerOnScreen, PlacedCorner(display, m_window.Get()));
     XGrabPointer(display.Get(), m_window.Get(), False, PointerMotionMask | ButtonReleaseMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
 }
