@@ -187,6 +187,21 @@ void XFormWindow::UpdateClientOrigin() {
     m_form.SetClientOrigin({x, y});
 }
 
+// Some window managers place a new window by a rule of their own whatever
+// its position hints ask (smart placement), or offset it by a decoration
+// they then leave out; they do honour a move asked for once it is mapped.
+// So once, at the first map, a window that is not at its place asks again.
+void XFormWindow::KeepPlace() {
+    if (m_placeChecked) {
+        return;
+    }
+    m_placeChecked = true;
+    const TPoint place{m_form.Left(), m_form.Top()};
+    if (PlacedCorner(m_context.display, m_window.Get()) != place) {
+        XMoveWindow(m_context.display.Get(), m_window.Get(), place.X, place.Y);
+    }
+}
+
 void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
     XDisplay& display = m_context.display;
     if (message.message_type != display.Intern("WM_PROTOCOLS")) {
@@ -253,7 +268,10 @@ void XFormWindow::HandleFrameEvent(const XEvent& event) {
             m_frameMarked = true;
             return;
         case ConfigureNotify:
+            UpdateClientOrigin();
+            return;
         case MapNotify:
+            KeepPlace();
             UpdateClientOrigin();
             return;
         case ClientMessage:
