@@ -44,10 +44,62 @@ TEST(CaptionWindow, AsksForNoDecorationsAndAllowsMoveMinimiseAndClose) {
     EXPECT_EQ(motif[0], 1 | 2) << "functions and decorations given";
     EXPECT_EQ(motif[1], 4 | 8 | 32) << "move, minimise and close";
     EXPECT_EQ(motif[2], 0) << "no decorations";
+    // Normal to a window manager that takes the first type it knows, a
+    // utility window to one that takes the last.
     const std::vector<long> type = clock.CardinalProperty(clock.Main(), "_NET_WM_WINDOW_TYPE");
-    ASSERT_EQ(type.size(), 1u);
+    ASSERT_EQ(type.size(), 2u);
     EXPECT_EQ(static_cast<Atom>(type[0]),
               XInternAtom(clock.Connection(), "_NET_WM_WINDOW_TYPE_NORMAL", False));
+    EXPECT_EQ(static_cast<Atom>(type[1]),
+              XInternAtom(clock.Connection(), "_NET_WM_WINDOW_TYPE_UTILITY", False));
+}
+
+// awesome's usual rules give normal windows a title bar with five buttons
+// and ignore the Motif hints; the clock gets none, only the theme's border
+// of equal width on every side, and keeps its place in awesome's task list,
+// its minimising and restoring and its close.
+TEST(CaptionWindow, UnderAwesomeNoTitleBarCoversTheCaption) {
+    RunningClock clock(UnderWindowManager{{"awesome", "-c", "/etc/xdg/awesome/rc.lua"}}, {});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    Display* d = clock.Connection();
+    std::vector<long> extents;
+    EXPECT_TRUE(Eventually([&] {
+        extents = clock.CardinalProperty(clock.Main(), "_NET_FRAME_EXTENTS");
+        return extents.size() == 4;
+    }));
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_EQ(extents[2], extents[0]) << "the top is no wider than the sides: no title bar";
+    EXPECT_EQ(extents[3], extents[0]);
+    // The frame's outer corner at the window's place, the window inside it.
+    auto atItsPlace = [&] {
+        const auto main = clock.RootGeometry(clock.Main());
+        return main.x == 37 + extents[0] && main.y == 416 + extents[2];
+    };
+    EXPECT_TRUE(Eventually(atItsPlace));
+
+    const std::vector<long> listed = clock.CardinalProperty(DefaultRootWindow(d), "_NET_CLIENT_LIST");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), static_cast<long>(clock.Main())), 1);
+    auto state = [&] {
+        const std::vector<long> values = clock.CardinalProperty(clock.Main(), "WM_STATE");
+        return values.empty() ? -1L : values[0];
+    };
+    clock.Xdotool({"windowminimize", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] { return state() == IconicState; }));
+    clock.Xdotool({"windowactivate", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] { return state() == NormalState; }));
+    EXPECT_TRUE(atItsPlace());
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = clock.Main();
+    event.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(d);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
 }
 
 // The caption bar in the active colours while the clock has the focus and

@@ -157,7 +157,13 @@ void XFormWindow::SetProperties() {
     const Atom motifAtom = display.Intern("_MOTIF_WM_HINTS");
     XChangeProperty(d, window, motifAtom, motifAtom, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&motif), 5);
-    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+    // A normal window to every window manager that takes the first type it
+    // knows, as the standard asks. awesome takes the last of the types it
+    // knows instead, and its usual rules give a title bar only to normal
+    // windows and dialogs: as a utility window it keeps its taskbar entry,
+    // minimising and closing, and draws no title bar over the caption.
+    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE",
+             {"_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY"});
 }
 
 void XFormWindow::Show() {
