@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: teklo [--help | --version]\n"
+    "Usage: teklo [-h | --help | --version]\n"
     "Shows the time of day over one of ten skins; right-click the window to pick\n"
     "one (or press F1 to F10), Ctrl+X or the close picture ends it.\n"
     "See teklo(1).\n";
@@ -51,12 +51,12 @@ std::vector<std::string> LocaleFilesToWatch() {
 
 // The program body: names the application, builds the main window and runs
 // the loop until the window closes. Exit code 0 after a normal end, 1 when
-// the start fails. --help and --version print and end; the clock takes no
-// other argument and ignores any it is given.
+// the start fails. -h or --help and --version print and end; the clock
+// takes no other argument and ignores any it is given.
 int main(int argc, char** argv) {
     using namespace teklo;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
         }

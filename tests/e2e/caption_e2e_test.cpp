@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,62 @@ TEST(CaptionWindow, AsksForNoDecorationsAndAllowsMoveMinimiseAndClose) {
     EXPECT_EQ(motif[0], 1 | 2) << "functions and decorations given";
     EXPECT_EQ(motif[1], 4 | 8 | 32) << "move, minimise and close";
     EXPECT_EQ(motif[2], 0) << "no decorations";
+    // Normal to a window manager that takes the first type it knows, a
+    // utility window to one that takes the last.
     const std::vector<long> type = clock.CardinalProperty(clock.Main(), "_NET_WM_WINDOW_TYPE");
-    ASSERT_EQ(type.size(), 1u);
+    ASSERT_EQ(type.size(), 2u);
     EXPECT_EQ(static_cast<Atom>(type[0]),
               XInternAtom(clock.Connection(), "_NET_WM_WINDOW_TYPE_NORMAL", False));
+    EXPECT_EQ(static_cast<Atom>(type[1]),
+              XInternAtom(clock.Connection(), "_NET_WM_WINDOW_TYPE_UTILITY", False));
+}
+
+// awesome's usual rules give normal windows a title bar with five buttons
+// and ignore the Motif hints; the clock gets none, only the theme's border
+// of equal width on every side, and keeps its place in awesome's task list,
+// its minimising and restoring and its close.
+TEST(CaptionWindow, UnderAwesomeNoTitleBarCoversTheCaption) {
+    RunningClock clock(UnderWindowManager{{"awesome", "-c", "/etc/xdg/awesome/rc.lua"}}, {});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    Display* d = clock.Connection();
+    std::vector<long> extents;
+    EXPECT_TRUE(Eventually([&] {
+        extents = clock.CardinalProperty(clock.Main(), "_NET_FRAME_EXTENTS");
+        return extents.size() == 4;
+    }));
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_EQ(extents[2], extents[0]) << "the top is no wider than the sides: no title bar";
+    EXPECT_EQ(extents[3], extents[0]);
+    // The frame's outer corner at the window's place, the window inside it.
+    auto atItsPlace = [&] {
+        const auto main = clock.RootGeometry(clock.Main());
+        return main.x == 37 + extents[0] && main.y == 416 + extents[2];
+    };
+    EXPECT_TRUE(Eventually(atItsPlace));
+
+    const std::vector<long> listed = clock.CardinalProperty(DefaultRootWindow(d), "_NET_CLIENT_LIST");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), static_cast<long>(clock.Main())), 1);
+    auto state = [&] {
+        const std::vector<long> values = clock.CardinalProperty(clock.Main(), "WM_STATE");
+        return values.empty() ? -1L : values[0];
+    };
+    clock.Xdotool({"windowminimize", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] { return state() == IconicState; }));
+    clock.Xdotool({"windowactivate", std::to_string(clock.Main())});
+    EXPECT_TRUE(Eventually([&] { return state() == NormalState; }));
+    EXPECT_TRUE(atItsPlace());
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = clock.Main();
+    event.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(d);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
 }
 
 // The caption bar in the active colours while the clock has the focus and
@@ -93,34 +146,73 @@ TEST(CaptionWindow, DrawsItsCaptionInTheColoursOfItsFocus) {
     XSync(d, False);
 }
 
-// A left drag on the caption moves the window by the pointer's way, handed
-// to openbox through _NET_WM_MOVERESIZE or done by the program itself
-// where no window manager runs.
-TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
-    for (const bool windowManager : {true, false}) {
-        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
-        RunningClock clock({}, windowManager);
+// A left drag on the caption moves the window by exactly the pointer's way,
+// handed to openbox through _NET_WM_MOVERESIZE, or done by the program
+// itself where no window manager runs and under window managers that offer
+// no such move: bspwm, which gives the window a border of its own, and
+// awesome, which reparents it into a frame with a border.
+TEST(CaptionWindow, DraggingTheCaptionMovesTheWindowByThePointersWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> windowManager;  // none when empty
+        bool movesOnRequest;                     // lists _NET_WM_MOVERESIZE
+        int dx, dy;
+    };
+    const std::vector<Case> cases{
+        {"openbox", {"openbox"}, true, 100, 50},
+        {"no window manager", {}, false, 100, 50},
+        {"bspwm", {"bspwm", "-c", "/dev/null"}, false, 0, 100},
+        {"bspwm", {"bspwm", "-c", "/dev/null"}, false, 100, 50},
+        {"awesome", {"awesome", "-c", "/etc/xdg/awesome/rc.lua"}, false, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+        RunningClock clock(UnderWindowManager{c.windowManager}, {});
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        Display* d = clock.Connection();
+        const std::vector<long> supported =
+            clock.CardinalProperty(DefaultRootWindow(d), "_NET_SUPPORTED");
+        const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+        EXPECT_EQ(std::count(supported.begin(), supported.end(), static_cast<long>(moveResize)),
+                  c.movesOnRequest ? 1 : 0);
+        // The window manager may still be placing the window: the drag
+        // starts once it rests.
+        RunningClock::Geometry frame0{};
+        EXPECT_TRUE(Eventually([&] {
+            const auto before = clock.RootGeometry(clock.Frame());
+            SleepMs(100);
+            frame0 = clock.RootGeometry(clock.Frame());
+            return frame0.x == before.x && frame0.y == before.y && clock.Handled();
+        }));
+        const auto client0 = clock.RootGeometry(clock.Client());
         clock.Xdotool({"mousemove", "--window", std::to_string(clock.Main()), "60", "8"});
+        Window root = 0;
+        Window child = 0;
+        int px = 0;
+        int py = 0;
+        int wx = 0;
+        int wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &px, &py, &wx, &wy, &mask);
         clock.Xdotool({"mousedown", "1"});
         // The program has taken the press and started the move, by itself
         // or through the window manager; the moves are spaced a little, as
         // a hand makes them.
         ASSERT_TRUE(clock.Handled());
         for (int step = 1; step <= 5; ++step) {
-            clock.Xdotool(
-                {"mousemove", std::to_string(97 + 20 * step), std::to_string(424 + 10 * step)});
+            clock.Xdotool({"mousemove", std::to_string(px + c.dx * step / 5),
+                           std::to_string(py + c.dy * step / 5)});
             SleepMs(50);
         }
         clock.Xdotool({"mouseup", "1"});
         EXPECT_TRUE(Eventually([&] {
             const auto frame = clock.RootGeometry(clock.Frame());
-            return frame.x == 137 && frame.y == 466;
-        })) << clock.RootGeometry(clock.Frame()).x
-            << "," << clock.RootGeometry(clock.Frame()).y;
+            return frame.x == frame0.x + c.dx && frame.y == frame0.y + c.dy;
+        })) << clock.RootGeometry(clock.Frame()).x - frame0.x
+            << "," << clock.RootGeometry(clock.Frame()).y - frame0.y;
         const auto client = clock.RootGeometry(clock.Client());
-        EXPECT_EQ(client.x, 138);
-        EXPECT_EQ(client.y, 482);
+        EXPECT_EQ(client.x, client0.x + c.dx);
+        EXPECT_EQ(client.y, client0.y + c.dy);
         // The menu opens centred on the pointer in the moved window: the
         // form knows where its client area went.
         clock.Click(20, 20, 3);
@@ -131,8 +223,9 @@ TEST(CaptionWindow, DraggingTheCaptionMovesTheWindow) {
         }));
         if (!menus.empty()) {
             const auto menu = clock.RootGeometry(menus[0]);
-            EXPECT_NEAR(menu.x, 158 - menu.width / 2, 1);
-            EXPECT_EQ(menu.y, 502);
+            // Kept on the screen where the pointer is too near its left.
+            EXPECT_NEAR(menu.x, std::max(0, client.x + 20 - menu.width / 2), 1);
+            EXPECT_EQ(menu.y, client.y + 20);
         }
     }
 }

@@ -185,6 +185,37 @@ TEST(ClockWindow, OpensAtItsPlaceWithItsNameClassIconAndFixedSize) {
     EXPECT_EQ(size.max_height, 145);
 }
 
+// Window managers that place a new window by a rule of their own: i3 offsets
+// a floating window by the decoration it then leaves out, herbstluftwm's
+// usual rules float a fixed-size window and place it where it overlaps
+// least. The window comes to its place all the same, and stays there.
+TEST(ClockWindow, OpensAtItsPlaceWhereTheWindowManagerPlacesWindowsItsOwnWay) {
+    const std::vector<std::pair<const char*, UnderWindowManager>> cases{
+        {"i3", {{"i3", "-c", "/dev/null"}}},
+        {"herbstluftwm",
+         {{"herbstluftwm", "-c", "/dev/null"},
+          {{"herbstclient", "rule", "floatplacement=smart"},
+           {"herbstclient", "rule", "fixedsize", "floating=on"}}}},
+    };
+    for (const auto& [name, windowManager] : cases) {
+        SCOPED_TRACE(name);
+        RunningClock clock(windowManager, {});
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto main = clock.RootGeometry(clock.Main());
+            return main.x == 37 && main.y == 416;
+        })) << clock.RootGeometry(clock.Main()).x
+            << "," << clock.RootGeometry(clock.Main()).y;
+        ASSERT_TRUE(clock.Handled());
+        const auto main = clock.RootGeometry(clock.Main());
+        EXPECT_EQ(main.x, 37);
+        EXPECT_EQ(main.y, 416);
+        const auto client = clock.RootGeometry(clock.Client());
+        EXPECT_EQ(client.x, 38);
+        EXPECT_EQ(client.y, 432);
+    }
+}
+
 // On a screen of another resolution the layout is scaled by the height of
 // "0" in the window font against 13 pixels; the window's place is not.
 TEST(ClockWindow, ScalesItsLayoutWithTheScreenResolution) {

@@ -125,7 +125,7 @@ TEST_F(HostileStartTest, NoUsableFontEndsWithOneAndItsMessage) {
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                           << "<fontconfig><cachedir>" << (m_folder / "cache").string()
                           << "</cachedir></fontconfig>\n";
-    XSession session(24, "openbox");
+    XSession session(24, {"openbox"});
     const std::string log = (m_folder / "out.log").string();
     ChildProcess process({TEKLO_BINARY}, {session.DisplayEnv(), "FONTCONFIG_FILE=" + config}, log);
     EXPECT_EQ(process.Wait(kDeadlineMs), 1);

@@ -89,8 +89,18 @@ int KeepGoing(Display*, XErrorEvent*) {
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
                            const std::string& resources,
                            const std::vector<std::string>& beforeStart)
-    : m_session(24, windowManager ? "openbox" : "", "640x900") {
+    : m_session(24, windowManager ? std::vector<std::string>{"openbox"} : std::vector<std::string>{},
+                "640x900") {
     Start(env, resources, beforeStart);
+}
+
+RunningClock::RunningClock(const UnderWindowManager& windowManager,
+                           const std::vector<std::string>& env)
+    : m_session(24, windowManager.command, "640x900") {
+    for (const std::vector<std::string>& command : windowManager.setUp) {
+        RunAndRead(command, {m_session.DisplayEnv()});
+    }
+    Start(env, "", {});
 }
 
 RunningClock::RunningClock(XServer server, const std::vector<std::string>& env)

@@ -15,6 +15,13 @@ struct Pixel {
     std::uint8_t r = 0, g = 0, b = 0;
 };
 
+// A window manager other than openbox, by its command line, and the
+// commands that set it up (its rules) before the program starts.
+struct UnderWindowManager {
+    std::vector<std::string> command;
+    std::vector<std::vector<std::string>> setUp = {};
+};
+
 // The real program on a virtual X server with openbox, and what a user or
 // a window manager sees of it, read through Xlib as xprop and xwininfo
 // read it; input goes through xdotool.
@@ -28,6 +35,8 @@ class RunningClock {
     // The program on `server` with its window manager: openbox on Xvfb,
     // weston's own under weston.
     RunningClock(XServer server, const std::vector<std::string>& env);
+    // The program on Xvfb under `windowManager`.
+    RunningClock(const UnderWindowManager& windowManager, const std::vector<std::string>& env);
     ~RunningClock();
     RunningClock(const RunningClock&) = delete;
     RunningClock& operator=(const RunningClock&) = delete;

@@ -53,7 +53,7 @@ std::unique_ptr<ui::x11::XHost> ConnectAt(const std::string& display, int pixels
 
 RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
     : m_depth(depth),
-      m_session(depth, "", "640x900"),
+      m_session(depth, {}, "640x900"),
       m_displayEnv("DISPLAY", m_session.Display().c_str()),
       m_host(ConnectAt(m_session.Display(), pixelsPerInch, m_colors)),
       m_menus(m_host->NewMenuWindow()),

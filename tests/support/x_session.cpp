@@ -138,7 +138,8 @@ void ChildProcess::Stop() {
     }
 }
 
-XSession::XSession(int depth, const std::string& windowManager, const std::string& screen) {
+XSession::XSession(int depth, const std::vector<std::string>& windowManager,
+                   const std::string& screen) {
     StartXvfb(depth, screen);
     if (!windowManager.empty()) {
         StartWindowManager(windowManager);
@@ -148,7 +149,7 @@ XSession::XSession(int depth, const std::string& windowManager, const std::strin
 XSession::XSession(XServer server, const std::string& screen) {
     if (server == XServer::Xvfb) {
         StartXvfb(24, screen);
-        StartWindowManager("openbox");
+        StartWindowManager({"openbox"});
     } else {
         StartWeston(screen);
     }
@@ -184,8 +185,8 @@ void XSession::StartXvfb(int depth, const std::string& screen) {
     m_display = ":" + number;
 }
 
-void XSession::StartWindowManager(const std::string& windowManager) {
-    m_windowManager = ChildProcess({windowManager}, {DisplayEnv()});
+void XSession::StartWindowManager(const std::vector<std::string>& windowManager) {
+    m_windowManager = ChildProcess(windowManager, {DisplayEnv()});
     WaitForWindowManager();
     // The manager names its check window before it has finished starting;
     // a window mapped in between may be left unmanaged. It manages windows

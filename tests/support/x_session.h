@@ -50,12 +50,13 @@ enum class XServer {
 };
 
 // An X server on a display number that was free, so no two runs collide:
-// Xvfb started with -displayfd, with a window manager when asked; or weston
+// Xvfb started with -displayfd, with a window manager when asked (its
+// command line; none when empty); or weston
 // with its Xwayland in a runtime folder of its own, the number read from
 // weston's log.
 class XSession {
   public:
-    explicit XSession(int depth = 24, const std::string& windowManager = "",
+    explicit XSession(int depth = 24, const std::vector<std::string>& windowManager = {},
                       const std::string& screen = "640x600");
     // Depth 24, a screen of `screen` ("WxH") and a window manager: Xvfb
     // with openbox, or weston with its own.
@@ -76,7 +77,7 @@ class XSession {
 
   private:
     void StartXvfb(int depth, const std::string& screen);
-    void StartWindowManager(const std::string& windowManager);
+    void StartWindowManager(const std::vector<std::string>& windowManager);
     void StartWeston(const std::string& screen);
     void WaitForWindowManager() const;
     void WaitUntilManaging() const;

@@ -157,7 +157,13 @@ void XFormWindow::SetProperties() {
     const Atom motifAtom = display.Intern("_MOTIF_WM_HINTS");
     XChangeProperty(d, window, motifAtom, motifAtom, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&motif), 5);
-    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+    // A normal window to every window manager that takes the first type it
+    // knows, as the standard asks. awesome takes the last of the types it
+    // knows instead, and its usual rules give a title bar only to normal
+    // windows and dialogs: as a utility window it keeps its taskbar entry,
+    // minimising and closing, and draws no title bar over the caption.
+    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE",
+             {"_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY"});
 }
 
 void XFormWindow::Show() {
@@ -187,6 +193,21 @@ void XFormWindow::UpdateClientOrigin() {
     m_form.SetClientOrigin({x, y});
 }
 
+// Some window managers place a new window by a rule of their own whatever
+// its position hints ask (smart placement), or offset it by a decoration
+// they then leave out; they do honour a move asked for once it is mapped.
+// So once, at the first map, a window that is not at its place asks again.
+void XFormWindow::KeepPlace() {
+    if (m_placeChecked) {
+        return;
+    }
+    m_placeChecked = true;
+    const TPoint place{m_form.Left(), m_form.Top()};
+    if (PlacedCorner(m_context.display, m_window.Get()) != place) {
+        XMoveWindow(m_context.display.Get(), m_window.Get(), place.X, place.Y);
+    }
+}
+
 void XFormWindow::HandleClientMessage(const XClientMessageEvent& message) {
     XDisplay& display = m_context.display;
     if (message.message_type != display.Intern("WM_PROTOCOLS")) {
@@ -211,12 +232,9 @@ void XFormWindow::StartMove(TPoint pointerOnScreen) {
         return;
     }
     // Without the window manager's help the window follows the pointer
-    // itself until the left button is up.
-    Window child = 0;
-    int x = 0;
-    int y = 0;
-    XTranslateCoordinates(display.Get(), m_window.Get(), display.Root(), 0, 0, &x, &y, &child);
-    m_frame.BeginDrag(pointerOnScreen, {x, y});
+    // itself until the left button is up: each move asks for the corner
+    // that XMoveWindow places, shifted by the pointer's way.
+    m_frame.BeginDrag(pointerOnScreen, PlacedCorner(display, m_window.Get()));
     XGrabPointer(display.Get(), m_window.Get(), False, PointerMotionMask | ButtonReleaseMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
 }
@@ -256,7 +274,10 @@ void XFormWindow::HandleFrameEvent(const XEvent& event) {
             m_frameMarked = true;
             return;
         case ConfigureNotify:
+            UpdateClientOrigin();
+            return;
         case MapNotify:
+            KeepPlace();
             UpdateClientOrigin();
             return;
         case ClientMessage:

@@ -49,6 +49,7 @@ class XFormWindow final : private XEventTarget {
     void SetProperties();
     void HandleClientMessage(const XClientMessageEvent& message);
     void UpdateClientOrigin();
+    void KeepPlace();
 
     XContext m_context;
     TForm& m_form;
@@ -61,6 +62,7 @@ class XFormWindow final : private XEventTarget {
     XKeptAreas m_kept;        // small areas of the client as they were painted
     KeptPainter m_painter;
     bool m_frameMarked = true;
+    bool m_placeChecked = false;  // whether the first map's place was looked at
 };
 
 }  // namespace teklo::ui::x11

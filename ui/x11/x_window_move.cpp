@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include "ui/x11/x_handles.h"
+
 namespace teklo::ui::x11 {
 
 namespace {
@@ -49,6 +51,35 @@ void AskWindowManagerToMove(XDisplay& display, Window window, TPoint pointerOnSc
     event.xclient.data.l[4] = kSourceApplication;
     XSendEvent(d, display.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(d);
+}
+
+TPoint PlacedCorner(XDisplay& display, Window window) {
+    Display* d = display.Get();
+    // Up to the root's child that holds the window.
+    Window top = window;
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        const bool known = XQueryTree(d, top, &root, &parent, &children, &count) != 0;
+        const XMemory<Window> held(children);
+        if (!known || parent == root || parent == 0) {
+            break;
+        }
+        top = parent;
+    }
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    // For a child of the root, the geometry's x and y are its border's
+    // outer corner on the root.
+    XGetGeometry(d, top, &root, &x, &y, &width, &height, &border, &depth);
+    return {x, y};
 }
 
 }  // namespace teklo::ui::x11

@@ -16,4 +16,12 @@ bool WindowManagerMoves(XDisplay& display);
 // had been pressed there.
 void AskWindowManagerToMove(XDisplay& display, Window window, TPoint pointerOnScreen);
 
+// The point on the root that an XMoveWindow of the top-level `window`
+// places: the outer top-left corner of what stands on the root for it, the
+// window manager's frame where one reparents it, else the window itself with
+// the border the window manager gave it. A window with north-west gravity
+// asks for this corner, so moving it by the pointer's way keeps it under the
+// pointer whatever frame or border surrounds it.
+TPoint PlacedCorner(XDisplay& display, Window window);
+
 }  // namespace teklo::ui::x11
