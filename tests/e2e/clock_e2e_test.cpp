@@ -481,6 +481,37 @@ TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
     EXPECT_LE(upFor, 2500 + 2000);
 }
 
+// With the pointer on the skin picture 10 pixels above the screen's bottom
+// the tooltip has no room below it: it shows above the pointer and stays
+// up, watched for 2 seconds of its 2.5. Moved up only as far as the screen
+// asked, it covered the pointer, which then left the program's window, and
+// the tooltip was withdrawn within milliseconds of each showing.
+TEST(ClockWindow, ATooltipAtTheScreensBottomShowsAboveThePointerAndStays) {
+    // A screen 546 rows high, whose row 536 crosses the skin picture.
+    RunningClock clock({}, true, "", {}, "640x546");
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const auto client = clock.RootGeometry(clock.Client());
+    const int row = 536 - client.y;
+    ASSERT_GE(row, 64) << "the skin picture crosses row 536 below the time";
+    ASSERT_LT(row, 128);
+    clock.MoveTo(60, row);
+    std::vector<Window> tooltips;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !(tooltips = clock.MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).empty(); }));
+    const auto shownAt = std::chrono::steady_clock::now();
+    const auto box = clock.RootGeometry(tooltips.front());
+    EXPECT_LE(box.y + box.height, 536) << "above the pointer";
+    EXPECT_GE(box.y, 0);
+    int observations = 0;
+    while (MsSince(shownAt) < 2000) {
+        ASSERT_EQ(clock.MappedTooltips(), 1) << "withdrawn after " << MsSince(shownAt) << " ms";
+        ++observations;
+        SleepMs(10);
+    }
+    EXPECT_GT(observations, 10);
+}
+
 // A new regional format in the user's locale.conf shows at the next tick:
 // the tick after the file changed paints it (one tick may already have been
 // under way as it changed).

@@ -88,8 +88,9 @@ int KeepGoing(Display*, XErrorEvent*) {
 
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
                            const std::string& resources,
-                           const std::vector<std::string>& beforeStart)
-    : m_session(24, windowManager ? "openbox" : "", "640x900") {
+                           const std::vector<std::string>& beforeStart,
+                           const std::string& screen)
+    : m_session(24, windowManager ? "openbox" : "", screen) {
     Start(env, resources, beforeStart);
 }
 
