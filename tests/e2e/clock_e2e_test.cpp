@@ -512,6 +512,40 @@ TEST(ClockWindow, ATooltipAtTheScreensBottomShowsAboveThePointerAndStays) {
     EXPECT_GT(observations, 10);
 }
 
+// Minimised, the clock sends the X server nothing, counted by the server's
+// RECORD extension over 5 seconds, though its face goes on ticking: the
+// first paint once it is restored shows a time later than the one it was
+// minimised with. (A digit's glyph goes to the server when the text is
+// first measured with it, so the clock first shows ten ticks, whose last
+// digits are all ten.) It used to copy the time onto its unmapped window
+// every second.
+TEST(ClockWindow, AMinimisedClockSendsNothingAndShowsTheTimeAtOnceWhenRestored) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    RepaintWatch watch(clock.Session().Display(), clock.Client());
+    ASSERT_TRUE(watch.Usable());
+    ASSERT_GE(Ticks(watch.CollectUntil([](const auto& d) { return Ticks(d) >= 11; }, kDeadlineMs)),
+              11);
+    const std::vector<Pixel> shownBefore = TextBand(clock);
+
+    clock.Xdotool({"windowminimize", "--sync", std::to_string(clock.Main())});
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<long> state = clock.CardinalProperty(clock.Main(), "WM_STATE");
+        return !state.empty() && state[0] == IconicState;
+    }));
+    const std::string counted = RunAndRead(
+        {TEKLO_REQUEST_COUNT, std::to_string(clock.Client()), "5"}, {clock.Session().DisplayEnv()});
+    EXPECT_EQ(counted.rfind("requests 0 ", 0), 0u) << counted;
+
+    watch.Collect();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const std::vector<Drawn> restored =
+        watch.CollectUntil([](const auto& d) { return Ticks(d) >= 1; }, kDeadlineMs);
+    ASSERT_GE(Ticks(restored), 1) << "the clock paints again once restored";
+    EXPECT_FALSE(Same(shownBefore, TextBand(clock)))
+        << "the first paint shows the time as it is now";
+}
+
 // A new regional format in the user's locale.conf shows at the next tick:
 // the tick after the file changed paints it (one tick may already have been
 // under way as it changed).
