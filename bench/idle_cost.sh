@@ -758,7 +758,7 @@ BEGIN {
     instructions("a", A, cg_state_a, cg_ta, cg_sta, cg_xa, cg_sxa)
     print ""
     instructions("b", B " (F1)", cg_state_b, cg_tb, cg_stb, cg_xb, cg_sxb)
-    printf "  files: %s/callgrind.{a,b}.{teklo,xvfb-teklo,xclock,xvfb-xclock}.out\n\n", out
+    printf "  files: %s/callgrind.{a,b,c}.{teklo,xvfb-teklo,xclock,xvfb-xclock}.out\n\n", out
 
     split(inotify, n, " ")
     quiet = n[2] - n[1]; busy = n[3] - n[2]

@@ -546,6 +546,43 @@ TEST(ClockWindow, AMinimisedClockSendsNothingAndShowsTheTimeAtOnceWhenRestored) 
         << "the first paint shows the time as it is now";
 }
 
+// The cells of the default colormap that are free now: taken one by one
+// as writable cells until none is left, and given back.
+int FreeCells(Display* d) {
+    const Colormap colormap = DefaultColormap(d, DefaultScreen(d));
+    std::vector<unsigned long> cells;
+    unsigned long pixel = 0;
+    while (cells.size() < 256 && XAllocColorCells(d, colormap, False, nullptr, 0, &pixel, 1)) {
+        cells.push_back(pixel);
+    }
+    if (!cells.empty()) {
+        XFreeColors(d, colormap, cells.data(), static_cast<int>(cells.size()), 0);
+    }
+    XSync(d, False);
+    return static_cast<int>(cells.size());
+}
+
+// On an 8-bit palette screen the clock takes at most half of the free cells
+// of the default colormap, also once it has drawn all ten pictures, so
+// another program finds colours after it; the window manager lives on. It
+// used to take every free cell (147 of 147), and openbox then crashed.
+TEST(ClockWindow, OnAPaletteScreenLeavesFreeCellsForOthersAfterAllTenSkins) {
+    RunningClock clock({}, true, "", {}, "640x900", 8);
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const std::vector<Pixel> first = clock.Capture(0, 64, 128, 64);
+    for (int skin = 2; skin <= 11; ++skin) {
+        clock.Xdotool({"key", "F" + std::to_string(skin > 10 ? 1 : skin)});
+        ASSERT_TRUE(clock.Handled());
+    }
+    // F1 last: the first skin again, drawn once all ten were.
+    ASSERT_TRUE(WaitUntil([&] { return Same(first, clock.Capture(0, 64, 128, 64)); }));
+    const int free = FreeCells(clock.Connection());
+    std::cout << free << " cells free after all ten skins\n";
+    EXPECT_GE(free, 32);
+    EXPECT_TRUE(clock.Session().WindowManager().Running());
+}
+
 // A new regional format in the user's locale.conf shows at the next tick:
 // the tick after the file changed paints it (one tick may already have been
 // under way as it changed).
