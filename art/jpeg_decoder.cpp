@@ -76,8 +76,8 @@ bool UseColormap(Decompressor* d, const std::vector<Rgb>& colors) {
     }
     j_decompress_ptr info = &d->info;
     const auto count = static_cast<JDIMENSION>(std::min<std::size_t>(colors.size(), 256));
-    JSAMPARRAY map = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                count, 3);
+    JSAMPARRAY map =
+        (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, count, 3);
     for (JDIMENSION i = 0; i < count; ++i) {
         map[0][i] = colors[i].r;
         map[1][i] = colors[i].g;

@@ -312,6 +312,30 @@ counted_pair() {
     R[${label}_allocs_start]="$(allocations "$tp") $(allocations "$xp") $(now_us)"
 }
 
+# start_request_counts TEKLO-WINDOW XCLOCK-WINDOW: counts the X requests of
+# the two programs on the main desktop over $duration seconds, in the
+# background; sets rt and rx, the counters' process ids.
+start_request_counts() {
+    on main "$tools/x_request_count" "$1" "$duration" >"$work/requests.teklo" 2>&1 &
+    rt=$!
+    on main "$tools/x_request_count" "$2" "$duration" >"$work/requests.xclock" 2>&1 &
+    rx=$!
+    started+=("$rt" "$rx")
+}
+
+# finish_request_counts LABEL: waits for the counts of start_request_counts
+# and leaves them in R, keyed LABEL_req_* and LABEL_kinds_*.
+finish_request_counts() {
+    local label=$1 name tag
+    wait "$rt" || fail "the X request count of teklo failed: $(cat "$work/requests.teklo")"
+    wait "$rx" || fail "the X request count of xclock failed: $(cat "$work/requests.xclock")"
+    for name in teklo xclock; do
+        tag=${name:0:1}  # t, x
+        R[${label}_req_$tag]=$(head -n 1 "$work/requests.$name")
+        R[${label}_kinds_$tag]=$(tail -n +2 "$work/requests.$name" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
+    done
+}
+
 # phase LABEL PICK: teklo and xclock side by side on the main desktop for
 # $duration seconds, while the pair of counted_pair LABEL counts its
 # allocations. With PICK=1 teklo picks its first skin by a click on the
@@ -345,11 +369,7 @@ phase() {
     R[${label}_state_alloc]=$(cat "$work/hint.alloc")
 
     local a_t a_x b_t b_x n_t n_x s0 s1 rt rx
-    on main "$tools/x_request_count" "$tw" "$duration" >"$work/requests.teklo" 2>&1 &
-    rt=$!
-    on main "$tools/x_request_count" "$xw" "$duration" >"$work/requests.xclock" 2>&1 &
-    rx=$!
-    started+=("$rt" "$rx")
+    start_request_counts "$tw" "$xw"
     s0=$(now_us)
     a_t=$(counters "$tp")
     a_x=$(counters "$xp")
@@ -365,12 +385,7 @@ phase() {
     for p in "$tp" "$xp" "$ap" "$bp"; do
         kill -0 "$p" 2>/dev/null || fail "a program ended during the measurement"
     done
-    wait "$rt" || fail "the X request count of teklo failed: $(cat "$work/requests.teklo")"
-    wait "$rx" || fail "the X request count of xclock failed: $(cat "$work/requests.xclock")"
-    R[${label}_req_t]=$(head -n 1 "$work/requests.teklo")
-    R[${label}_req_x]=$(head -n 1 "$work/requests.xclock")
-    R[${label}_kinds_t]=$(tail -n +2 "$work/requests.teklo" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
-    R[${label}_kinds_x]=$(tail -n +2 "$work/requests.xclock" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
+    finish_request_counts "$label"
     R[${label}_mem_t]=$(memory "$tp")
     R[${label}_mem_x]=$(memory "$xp")
     R[${label}_span_us]=$((s1 - s0))
@@ -458,11 +473,7 @@ minimised_phase() {
     on main xdotool windowminimize --sync "$(on main top_of "$tw")" || fail "teklo did not minimise"
     on main xdotool windowminimize --sync "$xw" || fail "xclock did not minimise"
     sleep 1
-    on main "$tools/x_request_count" "$tw" "$duration" >"$work/requests.min.teklo" 2>&1 &
-    rt=$!
-    on main "$tools/x_request_count" "$xw" "$duration" >"$work/requests.min.xclock" 2>&1 &
-    rx=$!
-    started+=("$rt" "$rx")
+    start_request_counts "$tw" "$xw"
     s0=$(now_us)
     a_t=$(counters "$tp")
     a_x=$(counters "$xp")
@@ -473,12 +484,7 @@ minimised_phase() {
     for p in "$tp" "$xp"; do
         kill -0 "$p" 2>/dev/null || fail "a program ended during the minimised stretch"
     done
-    wait "$rt" || fail "the X request count of teklo failed: $(cat "$work/requests.min.teklo")"
-    wait "$rx" || fail "the X request count of xclock failed: $(cat "$work/requests.min.xclock")"
-    R[c_req_t]=$(head -n 1 "$work/requests.min.teklo")
-    R[c_req_x]=$(head -n 1 "$work/requests.min.xclock")
-    R[c_kinds_t]=$(tail -n +2 "$work/requests.min.teklo" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
-    R[c_kinds_x]=$(tail -n +2 "$work/requests.min.xclock" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
+    finish_request_counts c
     R[c_span_us]=$((s1 - s0))
     R[c_cnt_t]="$a_t $b_t"
     R[c_cnt_x]="$a_x $b_x"

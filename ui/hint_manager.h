@@ -106,7 +106,7 @@ class THintManager {
     const TComponent* m_owner = nullptr;  // owner under the pointer, nullptr for none
     Phase m_phase = Phase::Idle;
     bool m_windowUp = false;
-    TRect m_windowBounds;  // screen pixels of the tooltip while it is up
+    TRect m_windowBounds;       // screen pixels of the tooltip while it is up
     bool m_shortPause = false;  // a tooltip has shown and was not withdrawn since
     bool m_active = false;
 };

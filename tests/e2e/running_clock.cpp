@@ -88,8 +88,8 @@ int KeepGoing(Display*, XErrorEvent*) {
 
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
                            const std::string& resources,
-                           const std::vector<std::string>& beforeStart,
-                           const std::string& screen, int depth)
+                           const std::vector<std::string>& beforeStart, const std::string& screen,
+                           int depth)
     : m_session(depth, windowManager ? "openbox" : "", screen) {
     Start(env, resources, beforeStart);
 }

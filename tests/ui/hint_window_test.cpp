@@ -45,10 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"TenAboveTheBottom", kScreen, {100, 470}, {100, 448}},
         PlacementCase{"OnTheLastRow", kScreen, {100, 479}, {100, 457}},
         PlacementCase{"AtTheRightEdge", kScreen, {600, 470}, {520, 448}},
-        PlacementCase{"OnASecondMonitorBelowTheFirst",
-                      TRect{0, 480, 640, 960},
-                      {10, 950},
-                      {10, 928}},
+        PlacementCase{
+            "OnASecondMonitorBelowTheFirst", TRect{0, 480, 640, 960}, {10, 950}, {10, 928}},
         // Too low a monitor for above or below: beside the pointer, to its
         // right, or to its left where the right has no room.
         PlacementCase{"LowMonitorToTheRight", TRect{0, 0, 640, 30}, {100, 15}, {120, 5}},

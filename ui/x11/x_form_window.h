@@ -38,6 +38,8 @@ class XFormWindow final : private XEventTarget {
     // as when minimised, or covered whole): the marks wait, so the first
     // paint once it shows again draws what the form shows then.
     void PaintMarked();
+    // Whether the client area cannot be seen now, as the events so far say.
+    bool Hidden() const { return !m_mapped || m_obscured; }
     const XKeptAreas& KeptAreas() const { return m_kept; }
     // Drops the areas kept of earlier paints, which the desktop's settings
     // may now draw otherwise.

@@ -49,9 +49,8 @@ TRect XHintWindow::Show(std::string_view text, TPoint pointer) {
     m_text = text;
     const TSize size{TextWidth(m_text, m_font, m_context.fonts) + 2 * kPaddingX,
                      m_context.fonts.LineHeight(m_font) + 2 * kPaddingY};
-    const TRect bounds =
-        PlaceHint({size.Width + 2 * kBorder, size.Height + 2 * kBorder}, pointer,
-                  m_context.display.MonitorAt(pointer));
+    const TRect bounds = PlaceHint({size.Width + 2 * kBorder, size.Height + 2 * kBorder}, pointer,
+                                   m_context.display.MonitorAt(pointer));
     Display* d = m_context.display.Get();
     XDisplay& display = m_context.display;
     // The colours are read at every showing, so a changed HintColor shows
