@@ -68,6 +68,26 @@ bool OpenStream(Decompressor* d, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Hands libjpeg the colours to dither to, in its image pool, which lives
+// until the decode ends.
+bool UseColormap(Decompressor* d, const std::vector<Rgb>& colors) {
+    if (setjmp(d->sink.jump)) {
+        return false;
+    }
+    j_decompress_ptr info = &d->info;
+    const auto count = static_cast<JDIMENSION>(std::min<std::size_t>(colors.size(), 256));
+    JSAMPARRAY map =
+        (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, count, 3);
+    for (JDIMENSION i = 0; i < count; ++i) {
+        map[0][i] = colors[i].r;
+        map[1][i] = colors[i].g;
+        map[2][i] = colors[i].b;
+    }
+    info->colormap = map;
+    info->actual_number_of_colors = static_cast<int>(count);
+    return true;
+}
+
 // `components` is what the rows are sized for: 1 for indices or grey, 3
 // for RGB. libjpeg never delivers another count for the settings used, but
 // the row buffers rely on it, so it is checked rather than assumed.
@@ -235,13 +255,17 @@ JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSe
     info.do_block_smoothing = TRUE;
     info.buffered_image = FALSE;
     info.quantize_colors = quantise ? TRUE : FALSE;
+    bool started = true;
     if (quantise) {
         info.desired_number_of_colors = 236;
         info.two_pass_quantize = TRUE;
         info.dither_mode = JDITHER_FS;
+        if (settings.palette && !settings.palette->empty()) {
+            started = UseColormap(&d, *settings.palette);
+        }
     }
 
-    if (!StartDecompress(&d, format == PixelFormat::Indexed8 ? 1 : 3)) {
+    if (!started || !StartDecompress(&d, format == PixelFormat::Indexed8 ? 1 : 3)) {
         if (std::uint64_t{width} * height <= kMaxDecodedPixels) {
             result.image = WhiteImage(static_cast<int>(width), static_cast<int>(height), format);
         }

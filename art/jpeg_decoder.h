@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "art/jpeg_library.h"
 #include "art/pixel_image.h"
@@ -20,6 +21,10 @@ struct DecodeSettings {
     // Never null. Copies of the settings (each picture keeps one) share it;
     // settings made anew, as each display makes its own, have their own.
     std::shared_ptr<JpegLibrary> library = std::make_shared<JpegLibrary>();
+    // On a palette display, the colours the display holds for pictures, at
+    // most 256: colour pictures are dithered to them. Null or empty: each
+    // picture is quantised to colours of its own.
+    std::shared_ptr<const std::vector<Rgb>> palette = nullptr;
 };
 
 // `depth` is the display's bits per pixel times its colour planes.
@@ -50,8 +55,9 @@ struct JpegDecodeResult {
 // Decodes a whole stream at full size with the floating-point inverse DCT,
 // fancy upsampling and block smoothing. A grey stream gives an Indexed8
 // image with 256 greys on every display; a colour stream gives
-// `settings.trueColorFormat`, or on a palette display an Indexed8 image of
-// at most 236 colours quantised in two passes with Floyd-Steinberg dithering.
+// `settings.trueColorFormat`, or on a palette display an Indexed8 image
+// dithered with Floyd-Steinberg's method: to `settings.palette` when there
+// is one, else to at most 236 colours of its own, chosen in a first pass.
 // The settings' library is loaded when it is not, and left loaded.
 JpegDecodeResult DecodeJpeg(std::span<const std::uint8_t> stream, const DecodeSettings& settings);
 

@@ -1,8 +1,9 @@
 #!/bin/bash
 # What the clock costs while it sits on the desktop, next to
-# `xclock -digital -update 1` measured in the same run, in two states of the
-# clock: (a) while its "Меню" hint blinks (nothing picked yet), and (b) after
-# the first skin pick. In one run, and in one report with both programs,
+# `xclock -digital -update 1` measured in the same run, in three states of
+# the clock: (a) while its "Меню" hint blinks (nothing picked yet), (b) after
+# the first skin pick, and (c) minimised after the pick (X requests, wakeups
+# and instructions a second, next to a minimised xclock). In one run, and in one report with both programs,
 # their ratio and the goals:
 #   - instructions per second of user space, the program plus its own X
 #     server: each program alone on its own Xvfb under openbox, both the
@@ -311,6 +312,30 @@ counted_pair() {
     R[${label}_allocs_start]="$(allocations "$tp") $(allocations "$xp") $(now_us)"
 }
 
+# start_request_counts TEKLO-WINDOW XCLOCK-WINDOW: counts the X requests of
+# the two programs on the main desktop over $duration seconds, in the
+# background; sets rt and rx, the counters' process ids.
+start_request_counts() {
+    on main "$tools/x_request_count" "$1" "$duration" >"$work/requests.teklo" 2>&1 &
+    rt=$!
+    on main "$tools/x_request_count" "$2" "$duration" >"$work/requests.xclock" 2>&1 &
+    rx=$!
+    started+=("$rt" "$rx")
+}
+
+# finish_request_counts LABEL: waits for the counts of start_request_counts
+# and leaves them in R, keyed LABEL_req_* and LABEL_kinds_*.
+finish_request_counts() {
+    local label=$1 name tag
+    wait "$rt" || fail "the X request count of teklo failed: $(cat "$work/requests.teklo")"
+    wait "$rx" || fail "the X request count of xclock failed: $(cat "$work/requests.xclock")"
+    for name in teklo xclock; do
+        tag=${name:0:1}  # t, x
+        R[${label}_req_$tag]=$(head -n 1 "$work/requests.$name")
+        R[${label}_kinds_$tag]=$(tail -n +2 "$work/requests.$name" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
+    done
+}
+
 # phase LABEL PICK: teklo and xclock side by side on the main desktop for
 # $duration seconds, while the pair of counted_pair LABEL counts its
 # allocations. With PICK=1 teklo picks its first skin by a click on the
@@ -344,11 +369,7 @@ phase() {
     R[${label}_state_alloc]=$(cat "$work/hint.alloc")
 
     local a_t a_x b_t b_x n_t n_x s0 s1 rt rx
-    on main "$tools/x_request_count" "$tw" "$duration" >"$work/requests.teklo" 2>&1 &
-    rt=$!
-    on main "$tools/x_request_count" "$xw" "$duration" >"$work/requests.xclock" 2>&1 &
-    rx=$!
-    started+=("$rt" "$rx")
+    start_request_counts "$tw" "$xw"
     s0=$(now_us)
     a_t=$(counters "$tp")
     a_x=$(counters "$xp")
@@ -364,12 +385,7 @@ phase() {
     for p in "$tp" "$xp" "$ap" "$bp"; do
         kill -0 "$p" 2>/dev/null || fail "a program ended during the measurement"
     done
-    wait "$rt" || fail "the X request count of teklo failed: $(cat "$work/requests.teklo")"
-    wait "$rx" || fail "the X request count of xclock failed: $(cat "$work/requests.xclock")"
-    R[${label}_req_t]=$(head -n 1 "$work/requests.teklo")
-    R[${label}_req_x]=$(head -n 1 "$work/requests.xclock")
-    R[${label}_kinds_t]=$(tail -n +2 "$work/requests.teklo" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
-    R[${label}_kinds_x]=$(tail -n +2 "$work/requests.xclock" | head -n 8 | paste -sd ',' | sed 's/,/, /g')
+    finish_request_counts "$label"
     R[${label}_mem_t]=$(memory "$tp")
     R[${label}_mem_x]=$(memory "$xp")
     R[${label}_span_us]=$((s1 - s0))
@@ -437,6 +453,45 @@ inotify_phase() {
     R[inotify]="$w0 $w1 $w2 $w3 $w4 $t0 $t1 $t2 $t3 $t4"
 }
 
+# minimised_phase: teklo after its first pick and xclock side by side on
+# the main desktop, both minimised, for $duration seconds: their X requests
+# (want none from teklo) and wakeups. teklo first shows ten ticks, whose
+# last digits are all ten, so every glyph of its time has gone to the
+# server, as after a minute of running. Leaves its results in R, keyed c_*.
+minimised_phase() {
+    local tp xp tw xw a_t a_x b_t b_x s0 s1 rt rx
+    on main start teklo-min teklo
+    tp=$pid
+    on main start xclock-min xclock
+    xp=$pid
+    tw=$(on main wait_window teklo "$tp") || fail "teklo's window did not show: $(cat "$work/teklo-min.log")"
+    xw=$(on main wait_window xclock "$xp") || fail "xclock's window did not show: $(cat "$work/xclock-min.log")"
+    on main xdotool windowactivate --sync "$(on main top_of "$tw")" >/dev/null 2>&1 ||
+        fail "teklo's window could not be activated"
+    on main xdotool key F1 || fail "xdotool key F1 failed"
+    sleep 11
+    on main xdotool windowminimize --sync "$(on main top_of "$tw")" || fail "teklo did not minimise"
+    on main xdotool windowminimize --sync "$xw" || fail "xclock did not minimise"
+    sleep 1
+    start_request_counts "$tw" "$xw"
+    s0=$(now_us)
+    a_t=$(counters "$tp")
+    a_x=$(counters "$xp")
+    sleep "$duration"
+    b_t=$(counters "$tp")
+    b_x=$(counters "$xp")
+    s1=$(now_us)
+    for p in "$tp" "$xp"; do
+        kill -0 "$p" 2>/dev/null || fail "a program ended during the minimised stretch"
+    done
+    finish_request_counts c
+    R[c_span_us]=$((s1 - s0))
+    R[c_cnt_t]="$a_t $b_t"
+    R[c_cnt_x]="$a_x $b_x"
+    stop "$tp"
+    stop "$xp"
+}
+
 # --- under callgrind --------------------------------------------------------
 # The callgrind processes: the two programs and their two X servers.
 cg_names=(teklo xvfb-teklo xclock xvfb-xclock)
@@ -494,7 +549,7 @@ cg_stretch() {
 # Stretch (a) while the hint blinks; then F1 in teklo's window; stretch (b).
 callgrind_phase() {
     local cg=(valgrind --tool=callgrind) tw xw settle=$warm_seconds
-    rm -f "$out"/run.*.out* "$out"/callgrind.[ab].*.out
+    rm -f "$out"/run.*.out* "$out"/callgrind.[abc].*.out
     start_desktop cg-teklo "${cg[@]}" --callgrind-out-file="$out/run.xvfb-teklo.out"
     cg_pid[xvfb-teklo]=${xvfb_of[cg-teklo]}
     start_desktop cg-xclock "${cg[@]}" --callgrind-out-file="$out/run.xvfb-xclock.out"
@@ -528,11 +583,18 @@ callgrind_phase() {
     [ "${R[cg_b_state]}" = steady ] || fail "teklo's hint still blinks under callgrind after F1"
     cg_stretch b
 
+    # Stretch (c): both minimised.
+    on cg-teklo xdotool windowminimize --sync "$(on cg-teklo top_of "$tw")" ||
+        fail "teklo did not minimise under callgrind"
+    on cg-xclock xdotool windowminimize --sync "$xw" || fail "xclock did not minimise under callgrind"
+    sleep 2
+    cg_stretch c
+
     for name in "${cg_names[@]}"; do
         stop "${cg_pid[$name]}"
     done
     rm -f "$out"/run.*.out*
-    for label in a b; do
+    for label in a b c; do
         for name in "${cg_names[@]}"; do
             annotate "$out/callgrind.$label.$name.out" yes >"$out/profile.$label.$name.inclusive.txt"
             annotate "$out/callgrind.$label.$name.out" no >"$out/profile.$label.$name.self.txt"
@@ -592,6 +654,7 @@ phase b 1
 [ "${R[b_state_alloc]}" = steady ] ||
     fail "teklo's hint still blinks after the pick with the allocation counter"
 inotify_phase
+minimised_phase
 callgrind_phase
 
 # --- report ---------------------------------------------------------------
@@ -701,7 +764,7 @@ BEGIN {
     instructions("a", A, cg_state_a, cg_ta, cg_sta, cg_xa, cg_sxa)
     print ""
     instructions("b", B " (F1)", cg_state_b, cg_tb, cg_stb, cg_xb, cg_sxb)
-    printf "  files: %s/callgrind.{a,b}.{teklo,xvfb-teklo,xclock,xvfb-xclock}.out\n\n", out
+    printf "  files: %s/callgrind.{a,b,c}.{teklo,xvfb-teklo,xclock,xvfb-xclock}.out\n\n", out
 
     split(inotify, n, " ")
     quiet = n[2] - n[1]; busy = n[3] - n[2]
@@ -744,6 +807,30 @@ BEGIN {
     print "Also measured (no goal)"
     printf "  %-60s %8s\n", "on-CPU (schedstat) after the pick, teklo / xclock", ratio(ST["b"], SX["b"])
     printf "  %-60s %8s\n", "on-CPU (schedstat) while blinking, teklo / xclock", ratio(ST["a"], SX["a"])
+}'
+
+# The minimised stretch, (c): requests, wakeups and instructions a second.
+awk -v req_t="${R[c_req_t]}" -v req_x="${R[c_req_x]}" -v span="${R[c_span_us]}" \
+    -v cnt_t="${R[c_cnt_t]}" -v cnt_x="${R[c_cnt_x]}" \
+    -v kinds_t="${R[c_kinds_t]}" -v kinds_x="${R[c_kinds_x]}" \
+    -v cg_t="${R[cg_c_teklo]}" -v cg_st="${R[cg_c_xvfb-teklo]}" \
+    -v cg_x="${R[cg_c_xclock]}" -v cg_sx="${R[cg_c_xvfb-xclock]}" '
+function per_second(req,    f) { split(req, f, " "); return f[4] > 0 ? f[2] / f[4] : 0 }
+function wakeups(cnt,    c) { split(cnt, c, " "); return (c[4] - c[1]) * 1e6 / span }
+function ips(cg,    f) { split(cg, f, " "); return f[2] > 0 ? f[1] * 1e6 / f[2] : 0 }
+function ratio(t, x) { return x > 0 ? sprintf("%.2f", t / x) : "n/a" }
+function row(name, t, x, fmt) { printf "  %-36s %12" fmt " %12" fmt " %8s\n", name, t, x, ratio(t, x) }
+BEGIN {
+    printf "\n(c) minimised, after the first pick, %.1f s\n", span / 1e6
+    printf "  %-36s %12s %12s %8s\n", "", "teklo", "xclock", "ratio"
+    row("X requests per second", per_second(req_t), per_second(req_x), ".2f")
+    row("wakeups per second", wakeups(cnt_t), wakeups(cnt_x), ".2f")
+    row("instructions per second, program", ips(cg_t), ips(cg_x), ".0f")
+    row("instructions per second, X server", ips(cg_st), ips(cg_sx), ".0f")
+    printf "  requests of teklo:  %s\n", kinds_t
+    printf "  requests of xclock: %s\n", kinds_x
+    split(req_t, f, " ")
+    printf "  %-60s %8.2f  %s\n", "X requests per second of teklo while minimised = 0", per_second(req_t), f[2] == 0 ? "pass" : "miss"
 }'
 
 # --- profiles -----------------------------------------------------------------

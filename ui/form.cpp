@@ -261,8 +261,10 @@ void TForm::MouseWheel() {
     WithdrawHint(HintWithdrawal::Wheel);
 }
 
-void TForm::MouseLeave() {
-    WithdrawHint(HintWithdrawal::PointerLeft);
+void TForm::MouseLeave(TPoint screen) {
+    if (THintManager* hints = m_application.HintManager()) {
+        hints->PointerLeft(screen);
+    }
 }
 
 bool TForm::KeyDown(TShortCut key) {
@@ -329,7 +331,7 @@ void TForm::Dispatch(const InputEvent& event) {
         case Kind::Leave:
             // Into the frame or out of the program's windows: either ends
             // a tooltip at once.
-            MouseLeave();
+            MouseLeave(event.screen);
             break;
         case Kind::KeyDown:
             if (m_active) {

@@ -171,7 +171,7 @@ class TForm : public TComponent, public HintArea {
     void MouseMove(TPoint p);
     void MouseUp(TMouseButton button, TPoint p);
     void MouseWheel();
-    void MouseLeave();
+    void MouseLeave(TPoint screen);
     // Offers a key to the popup menu's shortcuts; true when one took it.
     bool KeyDown(TShortCut key);
     void KeyUp(TShortCut key);

@@ -56,6 +56,13 @@ void THintManager::Withdraw(HintWithdrawal cause) {
     }
 }
 
+void THintManager::PointerLeft(TPoint screen) {
+    if (m_windowUp && m_windowBounds.Contains(screen)) {
+        return;
+    }
+    Withdraw(HintWithdrawal::PointerLeft);
+}
+
 void THintManager::SetActive(bool active) {
     if (m_active == active) {
         return;
@@ -101,7 +108,7 @@ void THintManager::WaitEnded() {
         return;
     }
     const TPoint pointer = m_area->ClientToScreen(m_client);
-    m_window.Show(text, {pointer.X, pointer.Y + kHintOffsetY});
+    m_windowBounds = m_window.Show(text, pointer);
     m_windowUp = true;
     m_phase = Phase::Shown;
     m_shortPause = true;

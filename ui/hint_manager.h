@@ -39,10 +39,6 @@ enum class HintWithdrawal : std::uint8_t {
     PointerLeft,    // the pointer outside the program's windows
 };
 
-// The tooltip is shown this far below the pointer's hot spot, clear of a
-// usual pointer image.
-inline constexpr int kHintOffsetY = 20;  // pixels
-
 // The text a tooltip shows of a hint: everything before the first "|".
 std::string_view ShortHint(std::string_view hint);
 
@@ -71,6 +67,10 @@ class THintManager {
     // there.
     void Idle();
     void Withdraw(HintWithdrawal cause);
+    // The pointer left the program's window for the screen point `screen`:
+    // onto the tooltip, which belongs to the program too, it changes
+    // nothing; anywhere else it withdraws the tooltip.
+    void PointerLeft(TPoint screen);
     // Whether one of the program's windows is the system's active window;
     // every change withdraws the tooltip.
     void SetActive(bool active);
@@ -106,6 +106,7 @@ class THintManager {
     const TComponent* m_owner = nullptr;  // owner under the pointer, nullptr for none
     Phase m_phase = Phase::Idle;
     bool m_windowUp = false;
+    TRect m_windowBounds;       // screen pixels of the tooltip while it is up
     bool m_shortPause = false;  // a tooltip has shown and was not withdrawn since
     bool m_active = false;
 };

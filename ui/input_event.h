@@ -22,7 +22,7 @@ struct InputEvent {
         KeyDown,      // a key pressed: `shortCut`, `character`, `modifiers`
         KeyUp,        // a key released
         Enter,        // the pointer came in at `point`
-        Leave,        // the pointer left the window
+        Leave,        // the pointer left the window for `screen`
         Activated,    // the window became the active one
         Deactivated,  // the window stopped being the active one
     };

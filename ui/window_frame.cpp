@@ -8,6 +8,7 @@
 #include "hint_manager.h"
 #include "scaling.h"
 #include "system_fonts.h"
+#include "text_layout.h"
 
 namespace teklo::ui {
 namespace {
@@ -87,11 +88,39 @@ void TWindowFrame::Paint(Canvas& canvas, const TRect& area) const {
     const int top = caption.Top + (caption.Height() - m_form.Metrics().LineHeight(font)) / 2;
     const TRect clip =
         TRect{caption.Left, caption.Top, caption.Right - indent, caption.Bottom}.Intersect(target);
-    if (!clip.IsEmpty()) {
-        DrawTextLine(
-            canvas, {caption.Left + indent, top}, m_form.Caption(), font, m_form.Metrics(),
-            ResolveTextColor(active ? clCaptionText : clInactiveCaptionText, m_form.Colors()),
-            clip);
+    if (clip.IsEmpty()) {
+        return;
+    }
+    const Rgb color =
+        ResolveTextColor(active ? clCaptionText : clInactiveCaptionText, m_form.Colors());
+    const TPoint at{caption.Left + indent, top};
+    const std::string& text = m_form.Caption();
+    // The caption face keeps its size, which is no smaller than a readable
+    // one, and its sizes rounded to whole pixels can make a caption wider
+    // than the bar at some resolutions: its characters then stand closer
+    // together, each at its place scaled to the room there is, so every
+    // one shows whole.
+    FaceMeasures measures;
+    measures.Use(font, m_form.Metrics());
+    TextLayout layout;
+    layout.Assign(text, measures, m_form.Metrics());
+    const int room = caption.Width() - 2 * indent;
+    if (!layout.Valid() || layout.Width() <= room) {
+        DrawTextLine(canvas, at, text, font, m_form.Metrics(), color, clip);
+        return;
+    }
+    // The last character ends where the room does; none ends beyond it.
+    const TextCell& last = layout.Cells().back();
+    const int lastPlace = std::max(room - last.advance, 0);
+    std::size_t byte = 0;
+    for (const TextCell& cell : layout.Cells()) {
+        const std::size_t length = EncodedLength(cell.code);
+        if (cell.code != U'\t') {
+            const int place = last.x > 0 ? MulDiv(cell.x, lastPlace, last.x) : 0;
+            canvas.DrawText({at.X + std::min(place, std::max(room - cell.advance, 0)), at.Y},
+                            std::string_view(text).substr(byte, length), font, color, clip);
+        }
+        byte += length;
     }
 }
 

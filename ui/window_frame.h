@@ -21,8 +21,9 @@ enum class FrameCommand : std::uint8_t { Nothing, BeginMove };
 // main form, in window pixels: the window's top-left pixel is (0, 0) and
 // the form's client area lies inside at ClientOffset(). The caption shows
 // the form's caption in the caption colours that follow the form's focus,
-// with neither icon nor buttons. Sizes are given at 96 pixels per inch and
-// scaled with the form's screen.
+// with neither icon nor buttons, every character whole: a caption wider
+// than the bar has its characters drawn closer together. Sizes are given
+// at 96 pixels per inch and scaled with the form's screen.
 class TWindowFrame {
   public:
     explicit TWindowFrame(const TForm& form) : m_form(form) {}

@@ -65,19 +65,20 @@ class CheckingHintWindow final : public ui::HintWindow {
                        const Pointer& pointer)
         : m_scheduler(scheduler), m_form(form), m_pointer(pointer) {}
 
-    void Show(std::string_view text, ui::TPoint screenPos) override {
+    ui::TRect Show(std::string_view text, ui::TPoint pointer) override {
         const std::uint64_t now = m_scheduler.Now();
-        const ui::TPoint below = m_form.ClientToScreen({m_pointer.at.X, m_pointer.at.Y + 20});
+        const ui::TPoint resting = m_form.ClientToScreen(m_pointer.at);
         // The first tooltip waits the pause from the last move; the next
         // owner's, with no short pause, shows at the move itself.
         const std::uint64_t rested = now - m_pointer.movedAt;
         const bool right = !tally.up && m_pointer.inside && !text.empty() &&
-                           text == ExpectedHint(m_form, m_pointer.at) && screenPos == below &&
+                           text == ExpectedHint(m_form, m_pointer.at) && pointer == resting &&
                            (rested == 0 || rested == 500);
         tally.wrong += right ? 0 : 1;
         ++tally.shows;
         tally.up = true;
         tally.shownAt = now;
+        return {};
     }
 
     void Hide() override {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -170,6 +172,47 @@ double BlockAverageError(int size, const std::function<Rgb(int, int)>& colourAt)
         }
     }
     return total / blocks;
+}
+
+// Given the colours the display holds, a colour picture is dithered to
+// them: its palette is theirs, and a gradient between two of them mixes
+// the two, so its blocks come nearer their colours than the nearest cell
+// alone would bring them.
+TEST(JpegDecoderTest, PaletteDisplayDithersToTheColoursTheDisplayHolds) {
+    constexpr int kSize = 64;
+    const auto stream = EncodeJpeg({.width = kSize, .height = kSize, .quality = 95}, Gradient);
+    const auto held = std::make_shared<const std::vector<Rgb>>(std::vector<Rgb>{
+        {0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}});
+
+    const auto decoded = DecodeJpeg(stream, {.paletteDisplay = true, .palette = held});
+    ASSERT_FALSE(decoded.error);
+    const PixelImage& image = decoded.image;
+    ASSERT_EQ(image.format, PixelFormat::Indexed8);
+    EXPECT_EQ(image.palette, *held);
+    ASSERT_EQ(image.pixels.size(), std::size_t{kSize} * kSize);
+    std::set<std::uint8_t> used;
+    for (const std::uint8_t index : image.pixels) {
+        ASSERT_LT(index, held->size());
+        used.insert(index);
+    }
+    EXPECT_GE(used.size(), 3u);
+
+    const auto nearest = [&](Rgb c) {
+        return *std::min_element(held->begin(), held->end(), [&](const Rgb& a, const Rgb& b) {
+            auto d = [&](const Rgb& p) {
+                return (p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) +
+                       (p.b - c.b) * (p.b - c.b);
+            };
+            return d(a) < d(b);
+        });
+    };
+    const auto full = DecodeJpeg(stream, {.paletteDisplay = false});
+    ASSERT_FALSE(full.error);
+    const double ditheredError =
+        BlockAverageError(kSize, [&](int x, int y) { return image.At(x, y); });
+    const double nearestError =
+        BlockAverageError(kSize, [&](int x, int y) { return nearest(full.image.At(x, y)); });
+    EXPECT_LT(ditheredError, nearestError);
 }
 
 TEST(JpegDecoderTest, PaletteDisplayQuantisesTo236DitheredColours) {

@@ -512,6 +512,108 @@ TEST(ClockWindow, ATooltipShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
     EXPECT_LE(upFor, 2500 + 2000);
 }
 
+// With the pointer on the skin picture 10 pixels above the screen's bottom
+// the tooltip has no room below it: it shows above the pointer and stays
+// up, watched for 2 seconds of its 2.5. Moved up only as far as the screen
+// asked, it covered the pointer, which then left the program's window, and
+// the tooltip was withdrawn within milliseconds of each showing.
+TEST(ClockWindow, ATooltipAtTheScreensBottomShowsAboveThePointerAndStays) {
+    // A screen 546 rows high, whose row 536 crosses the skin picture.
+    RunningClock clock({}, true, "", {}, "640x546");
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const auto client = clock.RootGeometry(clock.Client());
+    const int row = 536 - client.y;
+    ASSERT_GE(row, 64) << "the skin picture crosses row 536 below the time";
+    ASSERT_LT(row, 128);
+    clock.MoveTo(60, row);
+    std::vector<Window> tooltips;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !(tooltips = clock.MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).empty(); }));
+    const auto shownAt = std::chrono::steady_clock::now();
+    const auto box = clock.RootGeometry(tooltips.front());
+    EXPECT_LE(box.y + box.height, 536) << "above the pointer";
+    EXPECT_GE(box.y, 0);
+    int observations = 0;
+    while (MsSince(shownAt) < 2000) {
+        ASSERT_EQ(clock.MappedTooltips(), 1) << "withdrawn after " << MsSince(shownAt) << " ms";
+        ++observations;
+        SleepMs(10);
+    }
+    EXPECT_GT(observations, 10);
+}
+
+// Minimised, the clock sends the X server nothing, counted by the server's
+// RECORD extension over 5 seconds, though its face goes on ticking: the
+// first paint once it is restored shows a time later than the one it was
+// minimised with. (A digit's glyph goes to the server when the text is
+// first measured with it, so the clock first shows ten ticks, whose last
+// digits are all ten.) It used to copy the time onto its unmapped window
+// every second.
+TEST(ClockWindow, AMinimisedClockSendsNothingAndShowsTheTimeAtOnceWhenRestored) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    RepaintWatch watch(clock.Session().Display(), clock.Client());
+    ASSERT_TRUE(watch.Usable());
+    ASSERT_GE(Ticks(watch.CollectUntil([](const auto& d) { return Ticks(d) >= 11; }, kDeadlineMs)),
+              11);
+    const std::vector<Pixel> shownBefore = TextBand(clock);
+
+    clock.Xdotool({"windowminimize", "--sync", std::to_string(clock.Main())});
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<long> state = clock.CardinalProperty(clock.Main(), "WM_STATE");
+        return !state.empty() && state[0] == IconicState;
+    }));
+    const std::string counted = RunAndRead(
+        {TEKLO_REQUEST_COUNT, std::to_string(clock.Client()), "5"}, {clock.Session().DisplayEnv()});
+    EXPECT_EQ(counted.rfind("requests 0 ", 0), 0u) << counted;
+
+    watch.Collect();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const std::vector<Drawn> restored =
+        watch.CollectUntil([](const auto& d) { return Ticks(d) >= 1; }, kDeadlineMs);
+    ASSERT_GE(Ticks(restored), 1) << "the clock paints again once restored";
+    EXPECT_FALSE(Same(shownBefore, TextBand(clock)))
+        << "the first paint shows the time as it is now";
+}
+
+// The cells of the default colormap that are free now: taken one by one
+// as writable cells until none is left, and given back.
+int FreeCells(Display* d) {
+    const Colormap colormap = DefaultColormap(d, DefaultScreen(d));
+    std::vector<unsigned long> cells;
+    unsigned long pixel = 0;
+    while (cells.size() < 256 && XAllocColorCells(d, colormap, False, nullptr, 0, &pixel, 1)) {
+        cells.push_back(pixel);
+    }
+    if (!cells.empty()) {
+        XFreeColors(d, colormap, cells.data(), static_cast<int>(cells.size()), 0);
+    }
+    XSync(d, False);
+    return static_cast<int>(cells.size());
+}
+
+// On an 8-bit palette screen the clock takes at most half of the free cells
+// of the default colormap, also once it has drawn all ten pictures, so
+// another program finds colours after it; the window manager lives on. It
+// used to take every free cell (147 of 147), and openbox then crashed.
+TEST(ClockWindow, OnAPaletteScreenLeavesFreeCellsForOthersAfterAllTenSkins) {
+    RunningClock clock({}, true, "", {}, "640x900", 8);
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    const std::vector<Pixel> first = clock.Capture(0, 64, 128, 64);
+    for (int skin = 2; skin <= 11; ++skin) {
+        clock.Xdotool({"key", "F" + std::to_string(skin > 10 ? 1 : skin)});
+        ASSERT_TRUE(clock.Handled());
+    }
+    // F1 last: the first skin again, drawn once all ten were.
+    ASSERT_TRUE(WaitUntil([&] { return Same(first, clock.Capture(0, 64, 128, 64)); }));
+    const int free = FreeCells(clock.Connection());
+    std::cout << free << " cells free after all ten skins\n";
+    EXPECT_GE(free, 32);
+    EXPECT_TRUE(clock.Session().WindowManager().Running());
+}
+
 // A new regional format in the user's locale.conf shows at the next tick:
 // the tick after the file changed paints it (one tick may already have been
 // under way as it changed).

@@ -88,9 +88,10 @@ int KeepGoing(Display*, XErrorEvent*) {
 
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
                            const std::string& resources,
-                           const std::vector<std::string>& beforeStart)
-    : m_session(24, windowManager ? std::vector<std::string>{"openbox"} : std::vector<std::string>{},
-                "640x900") {
+                           const std::vector<std::string>& beforeStart, const std::string& screen,
+                           int depth)
+    : m_session(depth, windowManager ? std::vector<std::string>{"openbox"} : std::vector<std::string>{},
+                screen) {
     Start(env, resources, beforeStart);
 }
 

@@ -28,10 +28,12 @@ struct UnderWindowManager {
 class RunningClock {
   public:
     // `resources` is put into the root window's RESOURCE_MANAGER before the
-    // program starts, as xrdb would.
+    // program starts, as xrdb would; the screen measures `screen` ("WxH")
+    // and has `depth` bits a pixel.
     explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true,
                           const std::string& resources = "",
-                          const std::vector<std::string>& beforeStart = {});
+                          const std::vector<std::string>& beforeStart = {},
+                          const std::string& screen = "640x900", int depth = 24);
     // The program on `server` with its window manager: openbox on Xvfb,
     // weston's own under weston.
     RunningClock(XServer server, const std::vector<std::string>& env);

@@ -89,11 +89,20 @@ RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
 
 art::RgbImage RenderedWindow::Capture() {
     m_host->ProcessPending(m_application);
+    return Read(MainWindow().ClientArea(), m_form->ClientWidth(), m_form->ClientHeight());
+}
+
+art::RgbImage RenderedWindow::CaptureWindow() {
+    m_host->ProcessPending(m_application);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_host->Context().display.Get(), MainWindow().Id(), &attributes);
+    return Read(MainWindow().Id(), attributes.width, attributes.height);
+}
+
+art::RgbImage RenderedWindow::Read(Window window, int width, int height) {
     ui::x11::XDisplay& display = m_host->Context().display;
     Display* d = display.Get();
-    const int width = m_form->ClientWidth();
-    const int height = m_form->ClientHeight();
-    XImage* image = XGetImage(d, MainWindow().ClientArea(), 0, 0, static_cast<unsigned>(width),
+    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     art::RgbImage out{width, height, {}};
     if (image == nullptr) {

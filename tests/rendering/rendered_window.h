@@ -53,8 +53,13 @@ class RenderedWindow {
     // Handles what is pending, paints what is marked and reads the client
     // area back from the server.
     art::RgbImage Capture();
+    // The same for the whole window: the drawn caption bar and frame with
+    // the client area inside them.
+    art::RgbImage CaptureWindow();
 
   private:
+    art::RgbImage Read(Window window, int width, int height);
+
     int m_depth;
     XSession m_session;
     EnvGuard m_displayEnv;

@@ -21,8 +21,8 @@ inline void Move(TForm& form, TPoint p) {
 inline void Wheel(TForm& form, TPoint p) {
     form.Dispatch(InputEvent::Pointer(InputEvent::Kind::Wheel, p, form.ClientToScreen(p)));
 }
-inline void Leave(TForm& form) {
-    form.Dispatch(InputEvent::Of(InputEvent::Kind::Leave));
+inline void Leave(TForm& form, TPoint screen = {}) {
+    form.Dispatch(InputEvent::Pointer(InputEvent::Kind::Leave, {}, screen));
 }
 // Keys reach a form only while its window is the active one.
 inline void Activate(TForm& form) {

@@ -40,8 +40,8 @@ class HintManagerTest : public ::testing::Test, protected testing::LayeredForm {
     testing::RecordingHintWindow& window = tooltip;
 };
 
-const std::string kSkinAt60_100 = " show Програма має контекстне меню скінів at 98,556";
-const std::string kCloseAt115_9 = " show Закрити at 153,465";
+const std::string kSkinAt60_100 = " show Програма має контекстне меню скінів at 98,536";
+const std::string kCloseAt115_9 = " show Закрити at 153,445";
 
 TEST_F(HintManagerTest, RestingHalfASecondShowsJustBelowThePointer) {
     MoveAt(0, kOnSkin);
@@ -58,7 +58,7 @@ TEST_F(HintManagerTest, EachOwnerShowsItsOwnHint) {
     MoveAt(1100, kOnMenu);
     scheduler.AdvanceTo(2000);
     EXPECT_EQ(window.log, (Log{"500" + kCloseAt115_9, "1000 hide",
-                               "1600 show Контекстне меню скінів at 43,461"}));
+                               "1600 show Контекстне меню скінів at 43,441"}));
 }
 
 TEST_F(HintManagerTest, EveryMoveBeforeThePauseStartsTheWaitAgain) {
@@ -136,7 +136,7 @@ TEST_F(HintManagerTest, AWaitEndingOffItsOwnerShowsNothing) {
     EXPECT_TRUE(window.log.empty());
     MoveAt(3000, kOnMenu);
     scheduler.AdvanceTo(3500);
-    EXPECT_EQ(window.log, (Log{"3500 show Програма має контекстне меню скінів at 43,461"}));
+    EXPECT_EQ(window.log, (Log{"3500 show Програма має контекстне меню скінів at 43,441"}));
 }
 
 // With nothing to handle, the owner under a resting pointer is found anew:
@@ -153,13 +153,13 @@ TEST_F(HintManagerTest, AnOwnerChangingUnderTheRestingPointerIsFoundAnewWhenIdle
     scheduler.AdvanceTo(699);
     EXPECT_TRUE(window.log.empty());
     scheduler.AdvanceTo(700);
-    EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,461"}));
+    EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,441"}));
     // A shown tooltip whose owner goes from under the pointer is ended, and
     // the new owner's follows after the short pause, which is none.
     menu.SetVisible(true);
     hints.Idle();
-    EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,461", "700 hide",
-                               "700 show Контекстне меню скінів at 43,461"}));
+    EXPECT_EQ(window.log, (Log{"700 show Програма має контекстне меню скінів at 43,441", "700 hide",
+                               "700 show Контекстне меню скінів at 43,441"}));
     // Once the pointer has left the windows, nothing comes back by itself.
     testing::Leave(form);
     menu.SetVisible(false);
@@ -167,6 +167,21 @@ TEST_F(HintManagerTest, AnOwnerChangingUnderTheRestingPointerIsFoundAnewWhenIdle
     scheduler.AdvanceTo(5000);
     EXPECT_EQ(window.log.size(), 4U);
     EXPECT_EQ(window.log.back(), "700 hide");
+}
+
+// The pointer that leaves the window onto the tooltip is still over the
+// program's windows: the tooltip stays. Leaving anywhere else ends it.
+TEST_F(HintManagerTest, LeavingOntoTheTooltipKeepsItUpAndLeavingElsewhereEndsIt) {
+    window.bounds = TRect::Bounds(98, 514, 200, 20);
+    MoveAt(0, kOnSkin);
+    scheduler.AdvanceTo(500);
+    ASSERT_TRUE(hints.Showing());
+    testing::Leave(form, {150, 520});
+    EXPECT_TRUE(hints.Showing());
+    EXPECT_EQ(window.hidden, 0);
+    testing::Leave(form, {150, 540});
+    EXPECT_FALSE(hints.Showing());
+    EXPECT_EQ(window.hidden, 1);
 }
 
 TEST_F(HintManagerTest, TheTextEndsAtTheFirstBar) {

@@ -170,16 +170,19 @@ class RecordingMessageBox final : public MessageBox {
 class RecordingHintWindow final : public HintWindow {
   public:
     explicit RecordingHintWindow(const VirtualScheduler& clock) : m_clock(clock) {}
-    void Show(std::string_view text, TPoint at) override {
+    // Logs the pointer the tooltip is shown for; it takes `bounds` there.
+    TRect Show(std::string_view text, TPoint pointer) override {
         shown.emplace_back(text);
         log.push_back(std::to_string(m_clock.Now()) + " show " + std::string(text) + " at " +
-                      std::to_string(at.X) + "," + std::to_string(at.Y));
+                      std::to_string(pointer.X) + "," + std::to_string(pointer.Y));
+        return bounds;
     }
     void Hide() override {
         ++hidden;
         log.push_back(std::to_string(m_clock.Now()) + " hide");
     }
     std::vector<std::string> shown;
+    TRect bounds;
     int hidden = 0;
     std::vector<std::string> log;
 

@@ -19,7 +19,11 @@ using Kind = InputEvent::Kind;
 using testing::CanvasOp;
 using testing::RecordingCanvas;
 
+// The clock's caption, a space and 39 dots, is wider than its bar in the
+// fake metrics (6 pixels a character of the bold face at 96 pixels per
+// inch); a caption of 20 characters fits.
 const std::string kCaption = " " + std::string(39, '.');
+const std::string kFittingCaption = " " + std::string(19, '.');
 
 // The clock's form in a scheme where every system colour is told apart by
 // its red part, its index.
@@ -28,7 +32,7 @@ struct FramedForm : testing::FormFixture {
         for (int i = 0; i < 32; ++i) {
             scheme.scheme[static_cast<std::size_t>(i)] = Rgb{static_cast<std::uint8_t>(i), 7, 7};
         }
-        form.SetCaption(kCaption);
+        form.SetCaption(kFittingCaption);
         form.SetClientWidth(131);
         form.SetClientHeight(128);
     }
@@ -120,7 +124,7 @@ TEST_P(WindowFramePaintTest, PaintsTheFrameAndTheCaptionInItsStateColours) {
     // bar short of its indent on the right. No icon, no buttons.
     const std::vector<CanvasOp> texts = canvas.Of(CanvasOp::Text);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, kCaption);
+    EXPECT_EQ(texts[0].text, kFittingCaption);
     EXPECT_EQ(texts[0].at, (TPoint{4, 1}));
     EXPECT_EQ(texts[0].color, FramedForm::SchemeColor(c.text));
     EXPECT_EQ(texts[0].rect, (TRect{1, 1, 129, 16}));
@@ -149,6 +153,29 @@ TEST(WindowFrame, PaintsOnlyWhereTheAreaMeetsTheFrame) {
     const std::vector<CanvasOp> texts = part.Of(CanvasOp::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rect, TRect::Bounds(100, 1, 10, 7));
+}
+
+// A caption wider than the room in its bar (125 pixels between the
+// indents) keeps its face and has its characters drawn one by one, each at
+// its place scaled to the room: all 40 stand whole inside the bar's clip.
+TEST(WindowFrame, ACaptionWiderThanItsBarDrawsEveryCharacterWholeInsideIt) {
+    FramedForm f;
+    f.form.SetCaption(kCaption);
+    RecordingCanvas canvas;
+    f.frame.Paint(canvas, TRect::Bounds(0, 0, 133, 145));
+    const std::vector<CanvasOp> texts = canvas.Of(CanvasOp::Text);
+    ASSERT_EQ(texts.size(), kCaption.size());
+    const int advance = 6;
+    EXPECT_EQ(texts.front().at, (TPoint{4, 1}));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[i].text, kCaption.substr(i, 1));
+        EXPECT_EQ(texts[i].rect, (TRect{1, 1, 129, 16}));
+        EXPECT_LE(texts[i].at.X + advance, texts[i].rect.Right);
+        if (i > 0) {
+            EXPECT_GT(texts[i].at.X, texts[i - 1].at.X);
+        }
+    }
 }
 
 TEST(WindowFrame, TheCaptionIsBoldLiberationSansScaledWithTheScreen) {

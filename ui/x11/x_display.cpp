@@ -101,56 +101,157 @@ unsigned long XDisplay::TrueColorPixel(Rgb color) const {
            place(color.b, m_visual.blue_mask);
 }
 
+namespace {
+
+std::uint32_t KeyOf(Rgb color) {
+    return std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
+}
+
+Rgb ColorOfCell(const XColor& cell) {
+    return {static_cast<std::uint8_t>(cell.red >> 8), static_cast<std::uint8_t>(cell.green >> 8),
+            static_cast<std::uint8_t>(cell.blue >> 8)};
+}
+
+}  // namespace
+
+void XDisplay::TakeStockOfCells() {
+    if (m_stockTaken) {
+        return;
+    }
+    m_stockTaken = true;
+    Display* d = Get();
+    const int cells = std::min(m_visual.colormap_size, 256);
+    // The free cells: taken one by one as writable cells until none is
+    // left, and given back at once.
+    std::vector<unsigned long> free;
+    unsigned long pixel = 0;
+    while (static_cast<int>(free.size()) < cells &&
+           XAllocColorCells(d, m_colormap, False, nullptr, 0, &pixel, 1) != 0) {
+        free.push_back(pixel);
+        m_wasFree[pixel & 0xFF] = true;
+    }
+    if (!free.empty()) {
+        XFreeColors(d, m_colormap, free.data(), static_cast<int>(free.size()), 0);
+    }
+    m_cellBudget = static_cast<int>(free.size()) / 2;
+    // The cells other clients share read-only are shared with them too,
+    // which takes no free cell: asked for by its colour, such a cell comes
+    // back itself. A writable cell cannot be shared; asking for its colour
+    // takes a free cell, which goes back.
+    std::vector<XColor> taken;
+    for (int i = 0; i < cells; ++i) {
+        if (!m_wasFree[static_cast<std::size_t>(i)]) {
+            XColor cell{};
+            cell.pixel = static_cast<unsigned long>(i);
+            taken.push_back(cell);
+        }
+    }
+    XQueryColors(d, m_colormap, taken.data(), static_cast<int>(taken.size()));
+    for (XColor cell : taken) {
+        cell.flags = DoRed | DoGreen | DoBlue;
+        if (XAllocColor(d, m_colormap, &cell) == 0) {
+            continue;
+        }
+        if (m_wasFree[cell.pixel & 0xFF] && !m_held[cell.pixel & 0xFF]) {
+            XFreeColors(d, m_colormap, &cell.pixel, 1, 0);
+            continue;
+        }
+        Hold(cell);
+    }
+}
+
+void XDisplay::Hold(const XColor& cell) {
+    const Rgb color = ColorOfCell(cell);
+    m_allocated.emplace(KeyOf(color), cell.pixel);
+    if (!m_held[cell.pixel & 0xFF]) {
+        m_held[cell.pixel & 0xFF] = true;
+        m_heldCells.push_back({cell.pixel, color});
+    }
+}
+
 unsigned long XDisplay::PixelOf(Rgb color) {
     if (IsTrueColor()) {
         return TrueColorPixel(color);
     }
-    const std::uint32_t key = std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
-    const auto found = m_allocated.find(key);
-    if (found != m_allocated.end()) {
+    const std::uint32_t key = KeyOf(color);
+    if (const auto found = m_allocated.find(key); found != m_allocated.end()) {
         return found->second;
     }
-    XColor wanted{};
-    wanted.red = static_cast<unsigned short>(color.r * 257);
-    wanted.green = static_cast<unsigned short>(color.g * 257);
-    wanted.blue = static_cast<unsigned short>(color.b * 257);
-    wanted.flags = DoRed | DoGreen | DoBlue;
-    if (XAllocColor(Get(), m_colormap, &wanted) == 0) {
-        wanted.pixel = NearestCell(color);
+    TakeStockOfCells();
+    if (m_cellsTaken < m_cellBudget) {
+        XColor wanted{};
+        wanted.red = static_cast<unsigned short>(color.r * 257);
+        wanted.green = static_cast<unsigned short>(color.g * 257);
+        wanted.blue = static_cast<unsigned short>(color.b * 257);
+        wanted.flags = DoRed | DoGreen | DoBlue;
+        if (XAllocColor(Get(), m_colormap, &wanted) != 0) {
+            if (m_wasFree[wanted.pixel & 0xFF] && !m_held[wanted.pixel & 0xFF]) {
+                ++m_cellsTaken;
+            }
+            Hold(wanted);
+            m_allocated.emplace(key, wanted.pixel);
+            return wanted.pixel;
+        }
     }
-    m_allocated.emplace(key, wanted.pixel);
-    return wanted.pixel;
+    const unsigned long nearest = NearestHeldCell(color);
+    m_allocated.emplace(key, nearest);
+    return nearest;
 }
 
-unsigned long XDisplay::NearestCell(Rgb color) {
-    // A full colormap: the cell whose colour lies nearest, as a palette
-    // that cannot be realised whole is matched to the one in use. That
-    // colour is asked for again, so the cell is shared with its owner as
-    // read-only and cannot change under the program.
-    const int cells = std::min(m_visual.colormap_size, 256);
-    std::vector<XColor> colors(static_cast<std::size_t>(cells));
-    for (int i = 0; i < cells; ++i) {
-        colors[static_cast<std::size_t>(i)].pixel = static_cast<unsigned long>(i);
-    }
-    XQueryColors(Get(), m_colormap, colors.data(), cells);
-    unsigned long best = 0;
+unsigned long XDisplay::NearestHeldCell(Rgb color) const {
+    // Past its share, or with the colormap full, a colour takes the cell
+    // the program holds whose colour lies nearest; a held cell cannot
+    // change under it.
+    unsigned long best = BlackPixel(Get(), m_screen);
     long bestDistance = -1;
-    XColor nearest{};
-    for (const XColor& c : colors) {
-        const long dr = (c.red >> 8) - color.r;
-        const long dg = (c.green >> 8) - color.g;
-        const long db = (c.blue >> 8) - color.b;
+    for (const HeldCell& cell : m_heldCells) {
+        const long dr = long{cell.color.r} - color.r;
+        const long dg = long{cell.color.g} - color.g;
+        const long db = long{cell.color.b} - color.b;
         const long distance = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || distance < bestDistance) {
             bestDistance = distance;
-            best = c.pixel;
-            nearest = c;
+            best = cell.pixel;
         }
     }
-    if (bestDistance >= 0 && XAllocColor(Get(), m_colormap, &nearest) != 0) {
-        return nearest.pixel;
-    }
     return best;
+}
+
+void XDisplay::HoldPictureColors() {
+    if (IsTrueColor()) {
+        return;
+    }
+    TakeStockOfCells();
+    // What is left of the share goes to an even spread of colours, as many
+    // levels of green as of red and at least as many as of blue, so every
+    // picture dithers to the same cells whichever is drawn first.
+    const int left = std::max(m_cellBudget - m_cellsTaken, 0);
+    int levels[3] = {1, 1, 1};  // green, red, blue
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (int& l : levels) {
+            const int product = levels[0] * levels[1] * levels[2];
+            if (product / l * (l + 1) <= left && l < 6) {
+                ++l;
+                grown = true;
+            }
+        }
+    }
+    auto level = [](int i, int count) {
+        return static_cast<std::uint8_t>(count > 1 ? i * 255 / (count - 1) : 0);
+    };
+    for (int g = 0; g < levels[0]; ++g) {
+        for (int r = 0; r < levels[1]; ++r) {
+            for (int b = 0; b < levels[2]; ++b) {
+                PixelOf({level(r, levels[1]), level(g, levels[0]), level(b, levels[2])});
+            }
+        }
+    }
+    auto palette = std::make_shared<std::vector<Rgb>>();
+    for (const HeldCell& cell : m_heldCells) {
+        palette->push_back(cell.color);
+    }
+    m_decode.palette = std::move(palette);
 }
 
 // The XRandR functions that find the monitors.

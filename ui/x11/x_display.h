@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,10 +50,19 @@ class XDisplay {
 
     // The pixel value of a colour. On a palette visual the colour takes a
     // shared read-only cell of the screen's default colormap, once, and
-    // keeps it; when none can be had, the nearest colour there is. The
-    // program never installs a colormap of its own, which would make the
-    // other windows, or the clock, change colour with the focus.
+    // keeps it. The program takes at most half of the cells that were free
+    // when it first asked, so other programs started after it still find
+    // colours; past that share, or with the colormap full, a colour takes
+    // the nearest of the cells it holds, its own and those it shares with
+    // other programs. The program never installs a colormap of its own,
+    // which would make the other windows, or the clock, change colour with
+    // the focus.
     unsigned long PixelOf(Rgb color);
+    // On a palette visual, spends what is left of the share on an even
+    // spread of colours and hands every cell the program holds to the
+    // pictures, which are then dithered to them (DecodeSettings). Called
+    // once the colours that must be exact are held.
+    void HoldPictureColors();
 
     // The bounds of the monitor that holds `point` (screen pixels), from
     // XRandR; the whole screen when XRandR is missing or no monitor holds it.
@@ -65,7 +75,10 @@ class XDisplay {
     // from the X resources.
     void ReadResources();
     unsigned long TrueColorPixel(Rgb color) const;
-    unsigned long NearestCell(Rgb color);
+    // Counts the free cells and shares the read-only ones, once.
+    void TakeStockOfCells();
+    void Hold(const XColor& cell);
+    unsigned long NearestHeldCell(Rgb color) const;
 
     struct Randr;
     const Randr* LoadRandr() const;
@@ -88,6 +101,18 @@ class XDisplay {
     int m_pixelsPerInch = 96;
     std::map<std::string, Atom> m_atoms;
     std::map<std::uint32_t, unsigned long> m_allocated;  // 0xRRGGBB -> pixel, palette visuals
+    // Palette visuals: the cells the program holds, and its share of the
+    // free ones.
+    struct HeldCell {
+        unsigned long pixel;
+        Rgb color;
+    };
+    std::vector<HeldCell> m_heldCells;
+    std::array<bool, 256> m_held{};     // by pixel
+    std::array<bool, 256> m_wasFree{};  // by pixel, when the stock was taken
+    bool m_stockTaken = false;
+    int m_cellBudget = 0;  // free cells the program may take
+    int m_cellsTaken = 0;  // free cells it took
 };
 
 // The shift that brings the top bit of an 8-bit channel to the top of

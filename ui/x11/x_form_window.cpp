@@ -72,7 +72,8 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
           attributes.background_pixmap = None;
           attributes.bit_gravity = NorthWestGravity;
           attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                                  VisibilityChangeMask;
           const TPoint offset = m_frame.ClientOffset();
           Display* d = context.display.Get();
           return WindowHandle(
@@ -172,10 +173,16 @@ void XFormWindow::Show() {
 }
 
 void XFormWindow::PaintMarked() {
+    if (!m_mapped) {
+        return;
+    }
     if (m_frameMarked) {
         m_frameMarked = false;
         m_frameBack.Show(m_frameBack.Bounds(),
                          [this](Canvas& canvas, const TRect& a) { m_frame.Paint(canvas, a); });
+    }
+    if (m_obscured) {
+        return;
     }
     m_painter.PaintMarked(m_kept, [this](const TRect& area) {
         bool whole = false;
@@ -273,11 +280,15 @@ void XFormWindow::HandleFrameEvent(const XEvent& event) {
         case Expose:
             m_frameMarked = true;
             return;
-        case ConfigureNotify:
+        case MapNotify:
+            m_mapped = true;
+            KeepPlace();
             UpdateClientOrigin();
             return;
-        case MapNotify:
-            KeepPlace();
+        case UnmapNotify:
+            m_mapped = false;
+            return;
+        case ConfigureNotify:
             UpdateClientOrigin();
             return;
         case ClientMessage:
@@ -306,6 +317,9 @@ void XFormWindow::HandleClientEvent(const XEvent& event) {
         case Expose:
             m_form.InvalidateRect(TRect::Bounds(event.xexpose.x, event.xexpose.y,
                                                 event.xexpose.width, event.xexpose.height));
+            return;
+        case VisibilityNotify:
+            m_obscured = event.xvisibility.state == VisibilityFullyObscured;
             return;
         case MotionNotify:
             m_form.SetClientOrigin(

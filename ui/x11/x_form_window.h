@@ -33,8 +33,13 @@ class XFormWindow final : private XEventTarget {
     Window Leader() const { return m_leader.Get(); }
     Window ClientArea() const { return m_client.Get(); }
     void Show();
-    // Paints what the form has marked; nothing when nothing is marked.
+    // Paints what the form has marked; nothing when nothing is marked, and
+    // nothing while the client area cannot be seen (the window unmapped,
+    // as when minimised, or covered whole): the marks wait, so the first
+    // paint once it shows again draws what the form shows then.
     void PaintMarked();
+    // Whether the client area cannot be seen now, as the events so far say.
+    bool Hidden() const { return !m_mapped || m_obscured; }
     const XKeptAreas& KeptAreas() const { return m_kept; }
     // Drops the areas kept of earlier paints, which the desktop's settings
     // may now draw otherwise.
@@ -63,6 +68,8 @@ class XFormWindow final : private XEventTarget {
     KeptPainter m_painter;
     bool m_frameMarked = true;
     bool m_placeChecked = false;  // whether the first map's place was looked at
+    bool m_mapped = false;        // the top-level window is mapped
+    bool m_obscured = false;      // the client area is covered whole
 };
 
 }  // namespace teklo::ui::x11

@@ -45,27 +45,25 @@ Rgb XHintWindow::TextColor() const {
     return ResolveTextColor(clInfoText, m_context.colors);
 }
 
-void XHintWindow::Show(std::string_view text, TPoint screenPos) {
+TRect XHintWindow::Show(std::string_view text, TPoint pointer) {
     m_text = text;
     const TSize size{TextWidth(m_text, m_font, m_context.fonts) + 2 * kPaddingX,
                      m_context.fonts.LineHeight(m_font) + 2 * kPaddingY};
-    const int outerWidth = size.Width + 2 * kBorder;
-    const int outerHeight = size.Height + 2 * kBorder;
-    const TRect monitor = m_context.display.MonitorAt(screenPos);
-    const int x = std::max(monitor.Left, std::min(screenPos.X, monitor.Right - outerWidth));
-    const int y = std::max(monitor.Top, std::min(screenPos.Y, monitor.Bottom - outerHeight));
+    const TRect bounds = PlaceHint({size.Width + 2 * kBorder, size.Height + 2 * kBorder}, pointer,
+                                   m_context.display.MonitorAt(pointer));
     Display* d = m_context.display.Get();
     XDisplay& display = m_context.display;
     // The colours are read at every showing, so a changed HintColor shows
     // from the next tooltip on.
     XSetWindowBorder(d, m_window.Get(), display.PixelOf(TextColor()));
     XSetWindowBackground(d, m_window.Get(), display.PixelOf(Background()));
-    XMoveResizeWindow(d, m_window.Get(), x, y, static_cast<unsigned>(size.Width),
+    XMoveResizeWindow(d, m_window.Get(), bounds.Left, bounds.Top, static_cast<unsigned>(size.Width),
                       static_cast<unsigned>(size.Height));
     m_back = std::make_unique<XBackBuffer>(m_context, m_window.Get(), size);
     XMapRaised(d, m_window.Get());
     m_shown = true;
     Draw();
+    return bounds;
 }
 
 void XHintWindow::Hide() {

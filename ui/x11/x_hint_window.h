@@ -13,13 +13,13 @@ namespace teklo::ui::x11 {
 
 // The tooltip: an override-redirect window with a one-pixel border in the
 // tooltip's text colour over its background colour (the application's
-// HintColor), kept inside the monitor that holds its place.
+// HintColor), placed for the pointer inside the monitor that holds it.
 class XHintWindow final : public HintWindow, private XEventTarget {
   public:
     XHintWindow(const XContext& context, const HintSettings& settings);
     ~XHintWindow() override;
 
-    void Show(std::string_view text, TPoint screenPos) override;
+    TRect Show(std::string_view text, TPoint pointer) override;
     void Hide() override;
     bool Shown() const { return m_shown; }
     Window Id() const { return m_window.Get(); }

@@ -89,6 +89,7 @@ void XHost::ReserveColors(const std::vector<Rgb>& colors) {
     for (const TColor color : kLayerColors) {
         m_display.PixelOf(ResolveTextColor(color, m_context.colors));
     }
+    m_display.HoldPictureColors();
 }
 
 std::unique_ptr<HintWindow> XHost::MakeHintWindow(const HintSettings& settings) {

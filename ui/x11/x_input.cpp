@@ -54,7 +54,8 @@ std::optional<InputEvent> TranslateInput(Display* display, const XEvent& event) 
             return InputEvent::Pointer(Kind::Enter, {event.xcrossing.x, event.xcrossing.y},
                                        {event.xcrossing.x_root, event.xcrossing.y_root});
         case LeaveNotify:
-            return InputEvent::Of(Kind::Leave);
+            return InputEvent::Pointer(Kind::Leave, {event.xcrossing.x, event.xcrossing.y},
+                                       {event.xcrossing.x_root, event.xcrossing.y_root});
         case FocusIn:
         case FocusOut:
             // Focus that moves for a grab or a pointer root is no change of
