@@ -140,6 +140,51 @@ TEST(LocaleTimeValues, HourForms) {
     }
 }
 
+std::string Repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// The composite conversions written out, and formats whose conversions
+// repeat one another, which cannot be read: their expansion would grow as
+// the fourth power of the repeats (1,000 %X ask for about 2 PB).
+TEST(ExpandTimeFormat, WritesOutTheCompositeConversionsWithinItsBound) {
+    struct Case {
+        const char* name;
+        std::string format;
+        CompositeTimeFormats composites;
+        std::optional<std::string> expected;
+    };
+    const std::string thousandX = Repeated("%X", 1000);
+    const std::string manyR = Repeated("%r", 25);
+    const std::string manyX = Repeated("%X", 25);
+    const Case cases[] = {
+        {"%T", "%T", {}, "%H:%M:%S"},
+        {"%R with text", "kl. %R", {}, "kl. %H:%M"},
+        {"%r of the locale", "%r", {"", "%l.%M %P"}, "%l.%M %P"},
+        {"%r when the locale has none", "%r", {}, "%I:%M:%S %p"},
+        {"%X within %X", "%X", {"%-H:%M", ""}, "%-H:%M"},
+        {"%X through %r", "%X", {"%r", "%I:%M %p"}, "%I:%M %p"},
+        {"a T_FMT naming itself stays after four", "%X", {"(%X)", ""}, "((((%X))))"},
+        {"other conversions kept", "%Ex %% %5OH", {}, "%Ex %% %5OH"},
+        {"at the bound",
+         std::string(kMaxExpandedTimeFormatBytes, 'a'),
+         {},
+         std::string(kMaxExpandedTimeFormatBytes, 'a')},
+        {"one byte past it", std::string(kMaxExpandedTimeFormatBytes + 1, 'a'), {}, std::nullopt},
+        {"past it once written out", Repeated("%T", 200), {}, std::nullopt},
+        {"60 %X", Repeated("%X", 60), {Repeated("%X", 60), ""}, std::nullopt},
+        {"1,000 %X", thousandX, {thousandX, ""}, std::nullopt},
+        {"%r and %X repeating each other", manyR, {manyR, manyX}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExpandTimeFormat(c.format, c.composites), c.expected) << c.name;
+    }
+}
+
 TEST(BuildTimeFormatSettings, Rules) {
     struct Case {
         const char* name;
