@@ -68,10 +68,12 @@ struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
 };
 
-// Text in the locale's character set, converted to UTF-8.
+// Text in the locale's character set, converted to well-formed UTF-8. A
+// locale of UTF-8 (or ASCII) may still hold bytes that are none: each such
+// part becomes U+FFFD, so that no text drawn stops at it.
 std::optional<std::string> ToUtf8(const char* text, const char* codeset) {
     if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
-        return std::string(text);
+        return ToWellFormedUtf8(text);
     }
     iconv_t cd = iconv_open("UTF-8", codeset);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
