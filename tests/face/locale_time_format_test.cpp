@@ -158,6 +158,8 @@ TEST(ExpandTimeFormat, WritesOutTheCompositeConversionsWithinItsBound) {
         CompositeTimeFormats composites;
         std::optional<std::string> expected;
     };
+    // The composite formats are views: their texts live here.
+    const std::string sixtyX = Repeated("%X", 60);
     const std::string thousandX = Repeated("%X", 1000);
     const std::string manyR = Repeated("%r", 25);
     const std::string manyX = Repeated("%X", 25);
@@ -176,7 +178,7 @@ TEST(ExpandTimeFormat, WritesOutTheCompositeConversionsWithinItsBound) {
          std::string(kMaxExpandedTimeFormatBytes, 'a')},
         {"one byte past it", std::string(kMaxExpandedTimeFormatBytes + 1, 'a'), {}, std::nullopt},
         {"past it once written out", Repeated("%T", 200), {}, std::nullopt},
-        {"60 %X", Repeated("%X", 60), {Repeated("%X", 60), ""}, std::nullopt},
+        {"60 %X", sixtyX, {sixtyX, ""}, std::nullopt},
         {"1,000 %X", thousandX, {thousandX, ""}, std::nullopt},
         {"%r and %X repeating each other", manyR, {manyR, manyX}, std::nullopt},
     };
