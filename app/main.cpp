@@ -12,6 +12,7 @@
 #include "teklo/version.h"
 #include "ui/application.h"
 #include "ui/hint_manager.h"
+#include "ui/linux/end_signals.h"
 #include "ui/platform.h"
 #include "ui/scaling.h"
 
@@ -55,6 +56,9 @@ std::vector<std::string> LocaleFilesToWatch() {
 // takes no other argument and ignores any it is given.
 int main(int argc, char** argv) {
     using namespace teklo;
+    // An end signal that comes while the window is built waits for the
+    // loop, which ends the program with 0 as for any later one.
+    const ui::sys::BlockedEndSignals endSignals;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);

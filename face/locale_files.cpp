@@ -1,10 +1,8 @@
 #include "locale_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
+
+#include "small_file.h"
 
 namespace teklo {
 
@@ -18,16 +16,6 @@ std::optional<std::string> Environment(const char* name) {
     return std::string(value);
 }
 
-// Closes a descriptor when it goes out of scope.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-};
-
 std::string_view Trim(std::string_view s) {
     const auto begin = s.find_first_not_of(" \t\r");
     if (begin == std::string_view::npos) {
@@ -40,36 +28,7 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> ReadLocaleFile(const std::string& path) {
-    // Opening without waiting matters for a FIFO, whose plain open waits
-    // for a writer; it is then turned away by its type like any other
-    // file that is not regular.
-    const FileDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > static_cast<off_t>(kLocaleFileCap)) {
-        return std::nullopt;
-    }
-    // One byte more than the cap tells a file that grew since fstat.
-    std::string text(kLocaleFileCap + 1, '\0');
-    std::size_t length = 0;
-    while (length < text.size()) {
-        const ssize_t got = read(file.fd, text.data() + length, text.size() - length);
-        if (got < 0) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        length += static_cast<std::size_t>(got);
-    }
-    if (length > kLocaleFileCap) {
-        return std::nullopt;
-    }
-    text.resize(length);
-    return text;
+    return ReadSmallFile(path, kLocaleFileCap);
 }
 
 LocaleFiles DefaultLocaleFiles() {

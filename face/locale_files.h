@@ -29,8 +29,9 @@ std::optional<std::string> LocaleConfValue(std::string_view text, std::string_vi
 inline constexpr std::size_t kLocaleFileCap = 4096;  // bytes
 
 // The text of a locale file: a regular file of at most kLocaleFileCap
-// bytes, read without ever waiting. Anything else (missing, unreadable, a
-// FIFO, a device, a folder, too long) counts as absent.
+// bytes, read without ever waiting (see ReadSmallFile). Anything else
+// (missing, unreadable, a FIFO, a device, a folder, too long) counts as
+// absent.
 std::optional<std::string> ReadLocaleFile(const std::string& path);
 
 // The locale that governs the time format: LC_ALL, then LC_TIME, set in the

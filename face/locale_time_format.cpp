@@ -68,10 +68,12 @@ struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
 };
 
-// Text in the locale's character set, converted to UTF-8.
+// Text in the locale's character set, converted to well-formed UTF-8. A
+// locale of UTF-8 (or ASCII) may still hold bytes that are none: each such
+// part becomes U+FFFD, so that no text drawn stops at it.
 std::optional<std::string> ToUtf8(const char* text, const char* codeset) {
     if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
-        return std::string(text);
+        return ToWellFormedUtf8(text);
     }
     iconv_t cd = iconv_open("UTF-8", codeset);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -126,14 +128,24 @@ std::optional<Directive> NextDirective(std::string_view format, std::size_t from
     return std::nullopt;
 }
 
-// T_FMT with the composite conversions written out.
-std::string ExpandTimeFormat(std::string_view format, locale_t locale, int depth = 0) {
-    std::string out;
+// Appends `format` with its composite conversions written out to `out`;
+// false once `out` would pass kMaxExpandedTimeFormatBytes.
+bool AppendExpanded(std::string_view format, const CompositeTimeFormats& composites, int depth,
+                    std::string& out) {
+    const auto append = [&out](std::string_view text) {
+        if (text.size() > kMaxExpandedTimeFormatBytes - out.size()) {
+            return false;
+        }
+        out.append(text);
+        return true;
+    };
     std::size_t pos = 0;
     while (auto d = NextDirective(format, pos)) {
-        out.append(format.substr(pos, d->begin - pos));
-        std::string_view piece = format.substr(d->begin, d->end - d->begin);
-        std::string expansion;
+        if (!append(format.substr(pos, d->begin - pos))) {
+            return false;
+        }
+        const std::string_view piece = format.substr(d->begin, d->end - d->begin);
+        std::string_view expansion = piece;
         switch (d->conversion) {
             case 'T':
                 expansion = "%H:%M:%S";
@@ -141,28 +153,38 @@ std::string ExpandTimeFormat(std::string_view format, locale_t locale, int depth
             case 'R':
                 expansion = "%H:%M";
                 break;
-            case 'r': {
-                const char* ampm = nl_langinfo_l(T_FMT_AMPM, locale);
-                expansion = (ampm != nullptr && *ampm != '\0') ? ampm : "%I:%M:%S %p";
+            case 'r':
+                expansion = composites.AmPmTime.empty() ? "%I:%M:%S %p" : composites.AmPmTime;
                 break;
-            }
             case 'X':
-                expansion = nl_langinfo_l(T_FMT, locale);
+                expansion = composites.Time;
                 break;
             default:
-                expansion = piece;
                 break;
         }
-        if (expansion != piece && depth < 4) {
-            out += ExpandTimeFormat(expansion, locale, depth + 1);
-        } else {
-            out.append(piece);
+        const bool expanded = expansion != piece && depth < 4
+                                  ? AppendExpanded(expansion, composites, depth + 1, out)
+                                  : append(piece);
+        if (!expanded) {
+            return false;
         }
         pos = d->end;
     }
-    out.append(format.substr(pos));
+    return append(format.substr(pos));
+}
+
+}  // namespace
+
+std::optional<std::string> ExpandTimeFormat(std::string_view format,
+                                            const CompositeTimeFormats& composites) {
+    std::string out;
+    if (!AppendExpanded(format, composites, 0, out)) {
+        return std::nullopt;
+    }
     return out;
 }
+
+namespace {
 
 bool IsHourConversion(char c) {
     return c == 'H' || c == 'k' || c == 'I' || c == 'l';
@@ -215,8 +237,13 @@ LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
     const char* codeset = nl_langinfo_l(CODESET, locale.get());
     values.AmText = ToUtf8(nl_langinfo_l(AM_STR, locale.get()), codeset);
     values.PmText = ToUtf8(nl_langinfo_l(PM_STR, locale.get()), codeset);
-    const std::string format = ExpandTimeFormat(nl_langinfo_l(T_FMT, locale.get()), locale.get());
-    if (const auto utf8 = ToUtf8(format.c_str(), codeset)) {
+    const auto text = [&locale](nl_item item) -> std::string_view {
+        const char* value = nl_langinfo_l(item, locale.get());
+        return value != nullptr ? value : "";
+    };
+    const CompositeTimeFormats composites{text(T_FMT), text(T_FMT_AMPM)};
+    const std::optional<std::string> format = ExpandTimeFormat(composites.Time, composites);
+    if (const auto utf8 = format ? ToUtf8(format->c_str(), codeset) : std::nullopt) {
         ReadHourValues(*utf8, values);
     }
     return values;

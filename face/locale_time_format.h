@@ -37,9 +37,29 @@ bool IsLetter(std::string_view character);
 // them too.
 void ReadHourValues(std::string_view format, LocaleTimeValues& values);
 
+// What a locale's composite conversions stand for: %X its T_FMT, %r its
+// T_FMT_AMPM (an empty one counts as "%I:%M:%S %p").
+struct CompositeTimeFormats {
+    std::string_view Time;
+    std::string_view AmPmTime;
+};
+
+// The longest a time format may be once its composite conversions are
+// written out: the bytes of the longest time text.
+inline constexpr std::size_t kMaxExpandedTimeFormatBytes = kMaxTimeTextChars * 4;
+
+// `format` with its composite conversions (%T, %R, %r, %X) written out, to a
+// depth of four, past which one stays as it is (a T_FMT may name itself).
+// None, a format that cannot be read, when the text would grow past
+// kMaxExpandedTimeFormatBytes: the work stops there, so conversions that
+// repeat one another cost no more than that.
+std::optional<std::string> ExpandTimeFormat(std::string_view format,
+                                            const CompositeTimeFormats& composites);
+
 // Derives the six values from a glibc locale's LC_TIME (T_FMT, with %T, %R,
 // %r and %X expanded; AM_STR, PM_STR), converted to UTF-8 from the locale's
-// character set. A locale that cannot be loaded supplies nothing.
+// character set. A locale that cannot be loaded supplies nothing; a T_FMT
+// that ExpandTimeFormat cannot read supplies none of the hour's values.
 LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName);
 
 // The name of the locale that governs LC_TIME for this user (see

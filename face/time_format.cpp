@@ -2,20 +2,15 @@
 
 #include <cstring>
 
+#include "utf8.h"
+
 namespace teklo {
 namespace {
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The byte length of the character that starts at text[0].
+// The byte length of the character that starts at text[0]: an ill-formed
+// part counts as one character of its own bytes.
 std::size_t CharLength(std::string_view text) {
-    std::size_t n = 1;
-    while (n < text.size() && IsContinuationByte(text[n])) {
-        ++n;
-    }
-    return n;
+    return FirstCharacter(text).bytes;
 }
 
 bool StartsWithAmPm(std::string_view rest) {
@@ -72,8 +67,8 @@ std::size_t RunLength(std::string_view text, char letter) {
 void TimeText::Append(std::string_view utf8) {
     while (!utf8.empty() && !m_full) {
         const std::size_t n = CharLength(utf8);
-        // Only ill-formed text, a lead byte with more than three continuation
-        // bytes, can fill the bytes before the characters run out.
+        // No character is longer than four bytes, so the characters run out
+        // before the bytes do.
         if (m_chars == kMaxTimeTextChars || m_size + n > m_bytes.size()) {
             m_full = true;
             return;
@@ -127,8 +122,8 @@ TimeText FormatLongTime(int hour, int minute, int second, const TTimeFormatSetti
 
 std::size_t Utf8Length(std::string_view text) {
     std::size_t chars = 0;
-    for (char c : text) {
-        chars += IsContinuationByte(c) ? 0 : 1;
+    for (; !text.empty(); ++chars) {
+        text.remove_prefix(CharLength(text));
     }
     return chars;
 }

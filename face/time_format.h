@@ -50,7 +50,8 @@ class TimeText {
 // Renders settings.Pattern for a time of day (hour 0 to 23).
 TimeText FormatLongTime(int hour, int minute, int second, const TTimeFormatSettings& settings);
 
-// The number of characters in a UTF-8 text, and its first `chars` characters.
+// The number of characters in a UTF-8 text, and its first `chars` characters;
+// each ill-formed part (see FirstCharacter) counts as one.
 std::size_t Utf8Length(std::string_view text);
 std::string_view Utf8Prefix(std::string_view text, std::size_t chars);
 

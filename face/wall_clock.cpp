@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+
+#include "zone_file.h"
 
 namespace teklo {
 namespace {
@@ -70,10 +73,36 @@ void LocalWallClock::RefreshTimeZone() const {
     LoadZone(tz == nullptr);
 }
 
+// The C library opens a zone file with a plain open, which waits for a
+// FIFO's writer, and reads it to its end: a FIFO or a device there would
+// stop the clock for good. A file that cannot be read without waiting is
+// taken as no zone, and the time is UTC, as for a missing file.
+bool LocalWallClock::ZoneFileUnreadable(const std::optional<std::string>& file) const {
+    if (!file || CheckZoneFile(*file) != ZoneFileState::kUnreadable) {
+        m_reported.clear();
+        return false;
+    }
+    if (m_reported != *file) {
+        m_reported = *file;
+        std::fprintf(stderr, "teklo: the zone file %s cannot be read; the time shows in UTC\n",
+                     file->c_str());
+    }
+    return true;
+}
+
 void LocalWallClock::LoadZone(bool fromZoneFile) const {
     ProcessZone::Get().NoteLoad(fromZoneFile ? &m_zoneFile : nullptr);
     if (!fromZoneFile) {
-        tzset();
+        if (ZoneFileUnreadable(ZoneFileNamedBy(m_tz, ZoneDirectory()))) {
+            // UTC is loaded under a TZ of its own; the user's TZ is put
+            // back at once, and the library reads it only at the next
+            // tzset, which runs only when it changes.
+            setenv("TZ", "UTC0", 1);
+            tzset();
+            setenv("TZ", m_tz.c_str(), 1);
+        } else {
+            tzset();
+        }
         return;
     }
     // The C library reads a zone file again only when the zone named in
@@ -85,6 +114,10 @@ void LocalWallClock::LoadZone(bool fromZoneFile) const {
     // again at once, so the user's environment stays as it was.
     setenv("TZ", "UTC0", 1);
     tzset();
+    if (ZoneFileUnreadable(m_zoneFile)) {
+        unsetenv("TZ");
+        return;
+    }
     if (m_zoneFile == kSystemZoneFile) {
         unsetenv("TZ");
         tzset();

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,7 +27,9 @@ class WallClock {
 inline constexpr const char* kSystemZoneFile = "/etc/localtime";
 
 // The local wall-clock time. The time zone is looked at anew at every
-// reading, so a change of TZ or of the zone file shows at the next tick.
+// reading, so a change of TZ or of the zone file shows at the next tick. A
+// zone file that cannot be read without waiting (a FIFO, a device, a folder)
+// counts as none: the time is UTC.
 // tzset runs only when one of them changed, or when another clock has since
 // loaded a zone from elsewhere (the C library keeps one zone for the
 // process, and a clock may have a zone file of its own): glibc's tzset
@@ -43,6 +46,9 @@ class LocalWallClock final : public WallClock {
   private:
     void RefreshTimeZone() const;
     void LoadZone(bool fromZoneFile) const;
+    // Whether the zone comes from a file that cannot be read without
+    // waiting; said on standard error once for each such file in a row.
+    bool ZoneFileUnreadable(const std::optional<std::string>& file) const;
 
     std::string m_zoneFile;
 
@@ -52,6 +58,7 @@ class LocalWallClock final : public WallClock {
     mutable dev_t m_zoneDevice = 0;
     mutable ino_t m_zoneInode = 0;
     mutable struct timespec m_zoneModified {};
+    mutable std::string m_reported;  // the unreadable zone file last said
 };
 
 }  // namespace teklo

@@ -1,6 +1,8 @@
 // The time settings a locale gives, from any T_FMT (its composite
 // conversions written out) and any designators: ReadHourValues, then
 // BuildTimeFormatSettings, then the text FormatLongTime writes with them.
+// Also the writing out itself, with the T_FMT standing for %X and %r, and
+// the strings as they are read: well-formed UTF-8.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -8,8 +10,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "face/locale_time_format.h"
+#include "face/utf8.h"
 #include "fuzz/property.h"
 #include "fuzz/time_text_model.h"
 #include "fuzz/well_formed_utf8.h"
@@ -35,6 +39,17 @@ void CheckHourValues(std::string_view format, const teklo::LocaleTimeValues& val
         Require(format.find(*values.Separator) != std::string_view::npos,
                 "the separator is text of the format");
     }
+}
+
+// What a locale's string becomes when it is read: well-formed, and the same
+// text when it was well-formed already.
+void CheckReadAsWellFormed(std::string_view given) {
+    const std::string read = teklo::ToWellFormedUtf8(given);
+    Require(IsWellFormedUtf8(read), "a locale's string is read as well-formed UTF-8");
+    if (IsWellFormedUtf8(given)) {
+        Require(read == given, "a well-formed string is read as it is");
+    }
+    Require(teklo::Utf8Length(read) == CodePoints(read), "Utf8Length counts the code points");
 }
 
 // The designator the settings carry for one the locale gave (or none).
@@ -83,6 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.ConsumeBool()) {
         values.PmText = input.ConsumeRemainingBytesAsString();
     }
+
+    const std::optional<std::string> expanded = teklo::ExpandTimeFormat(format, {format, format});
+    Require(!expanded || expanded->size() <= teklo::kMaxExpandedTimeFormatBytes,
+            "a format is written out within its bound, or not at all");
+    CheckReadAsWellFormed(format);
+    CheckReadAsWellFormed(values.AmText.value_or(""));
+    CheckReadAsWellFormed(values.PmText.value_or(""));
 
     teklo::ReadHourValues(format, values);
     CheckHourValues(format, values);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -442,6 +443,38 @@ TEST(ClockWindow, EndsWithZeroOnTheCloseRequestAndTheEndSignals) {
             clock.Process().Signal(c.signal);
         }
         EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0);
+    }
+}
+
+// The state letter of a process as /proc/PID/stat gives it ('T' for
+// stopped), or 0 once it is gone.
+char ProcessState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t name = text.rfind(')');
+    return name == std::string::npos || name + 2 >= text.size() ? 0 : text[name + 2];
+}
+
+// An end signal that comes while the program starts, before its window or
+// its loop is built, ends it with 0 as a later one does, never with the
+// signal's default action. The program stops itself as it opens its display
+// (stop_at_display_open.c), is sent the signal while stopped and goes on.
+TEST(ClockWindow, EndsWithZeroOnAnEndSignalThatComesWhileItStarts) {
+    XSession session(24, "openbox");
+    std::string sanitizer = "verify_asan_link_order=0";
+    if (const char* options = std::getenv("ASAN_OPTIONS")) {
+        sanitizer = std::string(options) + ":" + sanitizer;
+    }
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        ChildProcess process({TEKLO_BINARY},
+                             {session.DisplayEnv(), "LD_PRELOAD=" TEKLO_STOP_AT_DISPLAY_OPEN,
+                              "ASAN_OPTIONS=" + sanitizer});
+        WaitUntil([&] { return ProcessState(process.Pid()) == 'T' || !process.Running(); });
+        ASSERT_EQ(ProcessState(process.Pid()), 'T') << "no stop at the display's opening";
+        process.Signal(signal);
+        process.Signal(SIGCONT);
+        EXPECT_EQ(process.Wait(kDeadlineMs), 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/running_clock.h"
@@ -96,6 +97,34 @@ TEST_F(HostileStartTest, TheClockGoesOnWhenTheUsersLocaleFileTurnsHostile) {
         << "the time text did not change";
     clock.Process().Signal(SIGTERM);
     EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+}
+
+// A TZ that names a FIFO, as a path or as a zone under TZDIR, would stop
+// the clock for good in the C library's reading of the zone: the clock
+// shows UTC instead, says so once, ticks, and ends on SIGTERM with 0.
+TEST_F(HostileStartTest, TheClockTicksWhenTzNamesAFifo) {
+    std::filesystem::create_directories(m_folder / "Europe");
+    const std::string fifo = (m_folder / "Europe" / "Kyiv").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::string> environments[] = {
+        {"TZ=:" + fifo},
+        {"TZ=Europe/Kyiv", "TZDIR=" + m_folder.string()},
+    };
+    for (const auto& env : environments) {
+        SCOPED_TRACE(env.front());
+        RunningClock clock(env);
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        const std::vector<Pixel> before = clock.Capture(14, 32, 110, 29);
+        EXPECT_TRUE(WaitUntil([&] { return !Same(before, clock.Capture(14, 32, 110, 29)); }))
+            << "the time text did not change";
+        clock.Process().Signal(SIGTERM);
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+        const std::string said = "teklo: the zone file " + fifo + " cannot be read";
+        const std::string output = clock.Output();
+        const std::size_t first = output.find(said);
+        EXPECT_NE(first, std::string::npos) << output;
+        EXPECT_EQ(output.find(said, first + 1), std::string::npos) << "said more than once";
+    }
 }
 
 // X resources of ten megabytes in 400,000 distinct lines, as a broken

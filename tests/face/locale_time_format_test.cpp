@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/env_guard.h"
@@ -140,6 +145,53 @@ TEST(LocaleTimeValues, HourForms) {
     }
 }
 
+std::string Repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// The composite conversions written out, and formats whose conversions
+// repeat one another, which cannot be read: their expansion would grow as
+// the fourth power of the repeats (1,000 %X ask for about 2 PB).
+TEST(ExpandTimeFormat, WritesOutTheCompositeConversionsWithinItsBound) {
+    struct Case {
+        const char* name;
+        std::string format;
+        CompositeTimeFormats composites;
+        std::optional<std::string> expected;
+    };
+    // The composite formats are views: their texts live here.
+    const std::string sixtyX = Repeated("%X", 60);
+    const std::string thousandX = Repeated("%X", 1000);
+    const std::string manyR = Repeated("%r", 25);
+    const std::string manyX = Repeated("%X", 25);
+    const Case cases[] = {
+        {"%T", "%T", {}, "%H:%M:%S"},
+        {"%R with text", "kl. %R", {}, "kl. %H:%M"},
+        {"%r of the locale", "%r", {"", "%l.%M %P"}, "%l.%M %P"},
+        {"%r when the locale has none", "%r", {}, "%I:%M:%S %p"},
+        {"%X within %X", "%X", {"%-H:%M", ""}, "%-H:%M"},
+        {"%X through %r", "%X", {"%r", "%I:%M %p"}, "%I:%M %p"},
+        {"a T_FMT naming itself stays after four", "%X", {"(%X)", ""}, "((((%X))))"},
+        {"other conversions kept", "%Ex %% %5OH", {}, "%Ex %% %5OH"},
+        {"at the bound",
+         std::string(kMaxExpandedTimeFormatBytes, 'a'),
+         {},
+         std::string(kMaxExpandedTimeFormatBytes, 'a')},
+        {"one byte past it", std::string(kMaxExpandedTimeFormatBytes + 1, 'a'), {}, std::nullopt},
+        {"past it once written out", Repeated("%T", 200), {}, std::nullopt},
+        {"60 %X", sixtyX, {sixtyX, ""}, std::nullopt},
+        {"1,000 %X", thousandX, {thousandX, ""}, std::nullopt},
+        {"%r and %X repeating each other", manyR, {manyR, manyX}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExpandTimeFormat(c.format, c.composites), c.expected) << c.name;
+    }
+}
+
 TEST(BuildTimeFormatSettings, Rules) {
     struct Case {
         const char* name;
@@ -186,6 +238,86 @@ TEST(BuildTimeFormatSettings, DesignatorsAreCutTo255Characters) {
     EXPECT_EQ(settings.AmText.size(), 510u);
     EXPECT_EQ(settings.PmText, std::string(255, 'p'));
     EXPECT_EQ(BuildTimeFormatSettings({.AmText = "", .PmText = ""}).AmText, "");
+}
+
+// Locales a user can build with localedef and choose through LOCPATH, made
+// from the C locale's source: one whose T_FMT and T_FMT_AMPM repeat each
+// other's conversion after an hour and a minute, and one whose strings
+// carry bytes that are no UTF-8 through a character map that calls itself
+// UTF-8 (0xFF as the separator; a cut E2 82 and 40 continuation bytes as
+// the designators).
+class BuiltLocaleTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        const std::string dir = Folder().string();
+        const std::string source = "/usr/share/i18n/locales/C";
+        const std::string commands[] = {
+            "zcat /usr/share/i18n/charmaps/UTF-8.gz | sed"
+            " -e 's|^<U00A4> .*|<U00A4> /xff|' -e 's|^<U00A5> .*|<U00A5> /xe2/x82|'"
+            " -e 's|^<U00A6> .*|<U00A6> /x80|' > " +
+                dir + "/bytes.map",
+            "sed -e 's|^t_fmt .*|t_fmt \"%H<U00A4>%M<U00A4>%S\"|' -e 's|^am_pm.*|am_pm "
+            "\"<U00A5>\";\"" +
+                Repeated("<U00A6>", 40) + "\"|' " + source + " > " + dir + "/bytes.src",
+            "sed -e 's|^t_fmt .*|t_fmt \"%H:%M" + Repeated("%r", 20) +
+                "\"|' -e 's|^t_fmt_ampm .*|t_fmt_ampm \"" + Repeated("%X", 25) + "\"|' " + source +
+                " > " + dir + "/repeat.src",
+            "localedef -c -i " + dir + "/bytes.src -f " + dir + "/bytes.map " + dir +
+                "/bytes.UTF-8 >/dev/null 2>&1",
+            "localedef -c -i " + dir + "/repeat.src -f UTF-8 " + dir +
+                "/repeat.UTF-8 >/dev/null 2>&1",
+        };
+        s_built = true;
+        for (const std::string& command : commands) {
+            s_built = s_built && std::system(command.c_str()) == 0;
+        }
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(Folder()); }
+    // Named once: the child processes below have process ids of their own.
+    static const std::filesystem::path& Folder() {
+        static const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() /
+            ("teklo-built-locales-" + std::to_string(getpid()));
+        return folder;
+    }
+
+    // Whether the settings read from the built locale `name` are `expected`,
+    // read in a child process: glibc's newlocale keeps its copy of LOCPATH
+    // at every call, which the sanitizer build would report at the end.
+    static void ExpectSettings(const char* name, const TTimeFormatSettings& expected) {
+        ASSERT_TRUE(s_built) << "localedef could not build the locales in " << Folder();
+        EXPECT_EXIT(
+            {
+                setenv("LOCPATH", Folder().c_str(), 1);
+                const TTimeFormatSettings read =
+                    BuildTimeFormatSettings(ReadLocaleTimeValues(name));
+                std::fprintf(stderr, "read: %s [%s] [%s] [%s]\n", read.Pattern.c_str(),
+                             read.Separator.value_or("(none)").c_str(), read.AmText.c_str(),
+                             read.PmText.c_str());
+                std::_Exit(read == expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    static bool s_built;
+};
+
+bool BuiltLocaleTest::s_built = false;
+
+// The format cannot be read: the hour's form, the clock and the separator
+// take their defaults; the designators are the locale's.
+TEST_F(BuiltLocaleTest, AFormatWhoseConversionsRepeatEachOtherGivesTheDefaults) {
+    ExpectSettings("repeat.UTF-8", {"h:mm:ss AMPM", ":", "AM", "PM"});
+}
+
+// Each ill-formed part reads as U+FFFD: a separator of one character, and
+// designators that are text.
+TEST_F(BuiltLocaleTest, BytesThatAreNoUtf8ReadAsReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    ExpectSettings("bytes.UTF-8",
+                   {"hh:mm:ss", replacement, replacement, Repeated(replacement, 40)});
 }
 
 // The environment's LC_ALL and LC_TIME win over every file, so this holds

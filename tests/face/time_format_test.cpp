@@ -109,17 +109,42 @@ TEST(FormatLongTime, DropsWhatGoesBeyond256Characters) {
     EXPECT_EQ(Utf8Length(evening.View()), 256u);
 }
 
-// A lead byte followed by more continuation bytes than the text holds bytes
-// reads as one character too long to fit: it and everything after it are
-// dropped, so no text from further on shows in its place.
-TEST(FormatLongTime, DropsEverythingAfterACharacterTooLongToFit) {
-    const std::string overlong = "\xC3" + std::string(1100, '\x80');
-    const auto after = Settings("h:mm:ss AMPM!", ":", overlong, "pm");
-    EXPECT_EQ(Format(9, 5, 3, after), "9:05:03 ");
-    const auto first = Settings("AMPM h:mm:ss", ":", overlong, "pm");
-    const TimeText text = FormatLongTime(9, 5, 3, first);
-    EXPECT_EQ(text.View(), "");
-    EXPECT_EQ(text.Chars(), 0u);
+// Bytes that are no UTF-8 in a designator or the separator count as one
+// character for each ill-formed part, at most four bytes long, and never
+// swallow what follows them: the time around them stays whole, and a
+// designator of them is cut at the text's 256 characters like any other.
+TEST(FormatLongTime, IllFormedBytesNeverSwallowTheRest) {
+    struct Case {
+        const char* name;
+        TTimeFormatSettings settings;
+        std::string expected;
+        std::size_t chars;
+    };
+    const std::string continuations(1000, '\x80');
+    const std::string leadAndContinuations = "\xC3" + std::string(1100, '\x80');
+    const Case cases[] = {
+        {"separator 0xFF", Settings("hh:mm", "\xFF"),
+         "16\xFF"
+         "05",
+         5},
+        {"separator cut short", Settings("hh:mm", "\xE2\x82"),
+         "16\xE2\x82"
+         "05",
+         5},
+        {"designator cut short before the time", Settings("AMPM h:mm:ss", ":", "am", "\xE2\x82"),
+         "\xE2\x82 4:05:03", 9},
+        {"designator of 1,000 continuation bytes",
+         Settings("hh:mm:ss AMPM", ":", "am", continuations),
+         "04:05:03 " + std::string(247, '\x80'), 256},
+        {"designator of a lead byte and 1,100 continuation bytes",
+         Settings("h:mm:ss AMPM", ":", "am", leadAndContinuations),
+         "4:05:03 \xC3\x80" + std::string(247, '\x80'), 256},
+    };
+    for (const Case& c : cases) {
+        const TimeText text = FormatLongTime(16, 5, 3, c.settings);
+        EXPECT_EQ(text.View(), c.expected) << c.name;
+        EXPECT_EQ(text.Chars(), c.chars) << c.name;
+    }
 }
 
 TEST(Utf8, LengthAndPrefixCountCharacters) {
@@ -128,6 +153,17 @@ TEST(Utf8, LengthAndPrefixCountCharacters) {
     EXPECT_EQ(Utf8Prefix("Ломбіс", 2), "Ло");
     EXPECT_EQ(Utf8Prefix("ab", 5), "ab");
     EXPECT_EQ(Utf8Prefix("오전", 1), "오");
+    // Each ill-formed part is one character.
+    EXPECT_EQ(Utf8Length(std::string(1000, '\x80')), 1000u);
+    EXPECT_EQ(Utf8Length("\xE2\x82"
+                         "05"),
+              3u);
+    EXPECT_EQ(Utf8Length("\xF0\x80\x80"), 3u);
+    EXPECT_EQ(Utf8Prefix("\xC3" + std::string(10, '\x80'), 3), "\xC3\x80\x80\x80");
+    EXPECT_EQ(Utf8Prefix("\xE2\x82"
+                         "05",
+                         1),
+              "\xE2\x82");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "tests/support/env_guard.h"
@@ -128,6 +130,87 @@ TEST(LocalWallClock, AReplacedZoneFileShowsAtTheNextReading) {
         }
         EXPECT_TRUE(settled) << "readings never settled";
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The time of day `clock` reads, in seconds after the UTC time of day; none
+// when a second boundary fell between the two readings. UTC is reckoned
+// from the seconds since the epoch, not with gmtime_r: the C library's
+// first conversion of a process loads the zone TZ names, which here is one
+// that would never load.
+std::optional<int> OffsetFromUtc(const LocalWallClock& clock) {
+    const time_t now = time(nullptr);
+    const TimeOfDay read = clock.Now();
+    if (time(nullptr) != now) {
+        return std::nullopt;
+    }
+    const int utcSeconds = static_cast<int>(now % 86400);
+    return (SecondsOfDay(read) - utcSeconds + 86400) % 86400;
+}
+
+// A TZ that names a file the C library would wait on for good, or read
+// without end, is no zone: the reading returns at once with UTC, and TZ
+// stays as the user set it. TZ strings and zone files that can be read
+// keep working, also after such a file.
+TEST(LocalWallClock, ATzNamingAFileThatCannotBeReadGivesUtc) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("teklo-tz-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Europe");
+    ASSERT_EQ(mkfifo((folder / "Europe" / "Kyiv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "Folder");
+    std::filesystem::create_symlink("/dev/zero", folder / "Zero");
+    std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Kolkata", folder / "India");
+    const EnvGuard zoneDirectory("TZDIR", folder.c_str());
+    EnvGuard tz("TZ", nullptr);
+    struct Case {
+        std::string tz;
+        int offset;  // seconds ahead of UTC
+    };
+    const int india = 5 * 3600 + 30 * 60;
+    const Case cases[] = {
+        {":" + (folder / "Europe" / "Kyiv").string(), 0},
+        {":Europe/Kyiv", 0},
+        {"Europe/Kyiv", 0},
+        {"India", india},
+        {"Folder", 0},
+        {":" + (folder / "Zero").string(), 0},
+        {"<+0330>-3:30", 3 * 3600 + 30 * 60},
+        {":" + (folder / "India").string(), india},
+        {"UTC0", 0},
+    };
+    const LocalWallClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tz);
+        tz.Set(c.tz.c_str());
+        std::optional<int> offset;
+        for (int attempt = 0; attempt < 3 && !offset; ++attempt) {
+            offset = OffsetFromUtc(clock);
+        }
+        ASSERT_TRUE(offset.has_value()) << "readings never settled";
+        EXPECT_EQ(*offset, c.offset);
+        EXPECT_STREQ(std::getenv("TZ"), c.tz.c_str());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// The same with TZ unset, for the zone file the clock reads then.
+TEST(LocalWallClock, AZoneFileThatCannotBeReadGivesUtc) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("teklo-zone-fifo-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path zoneFile = folder / "localtime";
+    ASSERT_EQ(mkfifo(zoneFile.c_str(), 0600), 0);
+    const EnvGuard noTz("TZ", nullptr);
+    const LocalWallClock clock(zoneFile.string());
+    std::optional<int> offset;
+    for (int attempt = 0; attempt < 3 && !offset; ++attempt) {
+        offset = OffsetFromUtc(clock);
+    }
+    ASSERT_TRUE(offset.has_value()) << "readings never settled";
+    EXPECT_EQ(*offset, 0);
+    EXPECT_EQ(std::getenv("TZ"), nullptr);
     std::filesystem::remove_all(folder);
 }
 

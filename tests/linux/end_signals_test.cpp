@@ -145,5 +145,28 @@ TEST(EndSignals, TheSignalsStayBlockedUntilTheLastOneGoes) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The signals blocked alone, as the program does first thing: one that
+// comes then waits and is read by the descriptor made later, and once both
+// have gone the mask is as before and nothing is left pending.
+TEST(EndSignals, ASignalThatCameWhileOnlyBlockedIsReadLater) {
+    for (const int signal : kEndSignals) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                SetBlocked({});
+                {
+                    const BlockedEndSignals blocked;
+                    raise(signal);
+                    EndSignals signals;
+                    if (!signals.Read()) {
+                        std::_Exit(3);
+                    }
+                }
+                std::_Exit(!Pending(signal) && BlockedSignals().empty() ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
 }  // namespace
 }  // namespace teklo::ui::sys

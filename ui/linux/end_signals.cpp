@@ -22,7 +22,7 @@ sigset_t TheEndSignals() {
 }
 
 // The signal mask belongs to the thread, and so does this record of it.
-// The end signals stay blocked while any EndSignals of the thread lives,
+// The end signals stay blocked while any BlockedEndSignals of the thread lives,
 // whichever of them goes first: the first to come notes which of them it
 // blocked, and the last to go unblocks those again.
 struct BlockedInThread {
@@ -52,14 +52,13 @@ void DropPending(const sigset_t& set) {
 
 }  // namespace
 
-EndSignals::EndSignals() {
+BlockedEndSignals::BlockedEndSignals() {
     const sigset_t set = TheEndSignals();
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &set, &before);
     if (t_blocked.live++ == 0) {
         t_blocked.blocked = UnblockedIn(before);
     }
-    m_fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 // The program has stopped watching: what is pending now was sent while it
@@ -69,13 +68,23 @@ EndSignals::EndSignals() {
 // that was blocked before stays blocked, and pending, for whoever blocked
 // it. A signal that arrives after they are unblocked takes its default
 // action, as it does in any program that no longer watches for it.
-EndSignals::~EndSignals() {
-    if (m_fd >= 0) {
-        close(m_fd);
-    }
+BlockedEndSignals::~BlockedEndSignals() {
     if (--t_blocked.live == 0) {
         DropPending(t_blocked.blocked);
         pthread_sigmask(SIG_UNBLOCK, &t_blocked.blocked, nullptr);
+    }
+}
+
+// The descriptor also reports the signals that arrived before it was made,
+// while they were blocked.
+EndSignals::EndSignals() {
+    const sigset_t set = TheEndSignals();
+    m_fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+EndSignals::~EndSignals() {
+    if (m_fd >= 0) {
+        close(m_fd);
     }
 }
 
