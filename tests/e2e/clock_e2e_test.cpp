@@ -460,7 +460,7 @@ char ProcessState(pid_t pid) {
 // signal's default action. The program stops itself as it opens its display
 // (stop_at_display_open.c), is sent the signal while stopped and goes on.
 TEST(ClockWindow, EndsWithZeroOnAnEndSignalThatComesWhileItStarts) {
-    XSession session(24, "openbox");
+    XSession session(24, {"openbox"});
     std::string sanitizer = "verify_asan_link_order=0";
     if (const char* options = std::getenv("ASAN_OPTIONS")) {
         sanitizer = std::string(options) + ":" + sanitizer;
