@@ -50,7 +50,8 @@ class TApplication final : public ErrorReporter {
 
     // Opens a box captioned with the title that shows `message`, and
     // returns at once: the box closes when the user closes it. Without a
-    // box the report goes to standard error.
+    // box, or when the box cannot be shown, the report goes to standard
+    // error.
     void ReportError(const std::string& message) override;
 
     // Whether an error box is up: the forms then paint on but take no
