@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_waits.h"
+#include "tests/e2e/running_clock.h"
+
+namespace teklo::testing {
+namespace {
+
+// What another client does to one of the clock's windows. The test's own
+// connection is that client: X lets any client unmap or destroy any window.
+enum class Act { Unmap, Destroy };
+
+void Do(Act act, Display* d, Window window) {
+    if (act == Act::Unmap) {
+        XUnmapWindow(d, window);
+    } else {
+        XDestroyWindow(d, window);
+    }
+    XSync(d, False);
+}
+
+// The menu ends as dismissed when another client takes its window away:
+// a menu opens again, and Ctrl+X ends the clock with 0.
+TEST(HostileClient, AMenuWhoseWindowIsTakenAwayClosesAsDismissed) {
+    struct Case {
+        const char* name;
+        Act act;
+    };
+    const Case cases[] = {{"menu unmapped", Act::Unmap}, {"menu destroyed", Act::Destroy}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningClock clock;
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Click(60, 100, 3);
+        const Window menu = clock.WaitForMenu();
+        ASSERT_NE(menu, 0u);
+        Do(c.act, clock.Connection(), menu);
+        ASSERT_TRUE(clock.Handled()) << clock.Output();
+        EXPECT_TRUE(WaitUntil([&] { return clock.OurMenus().empty(); }));
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Click(60, 100, 3);
+        EXPECT_NE(clock.WaitForMenu(), 0u) << "a menu opens again";
+        clock.Xdotool({"key", "Escape"});
+        EXPECT_TRUE(WaitUntil([&] { return clock.OurMenus().empty(); }));
+        clock.Xdotool({"key", "ctrl+x"});
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+    }
+}
+
+// A run-time error box whose window another client takes away closes as
+// dismissed: the clock takes input again. The box comes from a skin whose
+// picture cannot be decoded, since its library cannot be opened with no
+// descriptor to spare.
+TEST(HostileClient, AnErrorBoxWhoseWindowIsTakenAwayClosesAsDismissed) {
+    struct Case {
+        const char* name;
+        Act act;
+    };
+    const Case cases[] = {{"box unmapped", Act::Unmap}, {"box destroyed", Act::Destroy}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningClock clock({}, true, "", {}, {"prlimit", "--nofile=6", "--"});
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Xdotool({"key", "F2"});
+        std::vector<Window> boxes;
+        ASSERT_TRUE(WaitUntil([&] { return !(boxes = clock.OurBoxes()).empty(); }))
+            << clock.Output();
+        for (const Window box : boxes) {
+            Do(c.act, clock.Connection(), box);
+        }
+        ASSERT_TRUE(clock.Handled()) << clock.Output();
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Xdotool({"key", "ctrl+x"});
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+    }
+}
+
+}  // namespace
+}  // namespace teklo::testing
