@@ -44,7 +44,14 @@ class TApplication final : public ErrorReporter {
 
     // Asks the event loop to end once the current event is handled.
     void Terminate() { m_terminated = true; }
+    // Ends the program as failed: the loop ends as for Terminate, and the
+    // program's exit code is 1.
+    void TerminateFailed() {
+        m_terminated = true;
+        m_failed = true;
+    }
     bool Terminated() const { return m_terminated; }
+    bool Failed() const { return m_failed; }
     // Runs the loop until Terminate; returns at once when already asked.
     void Run(EventLoop& loop);
 
@@ -75,6 +82,7 @@ class TApplication final : public ErrorReporter {
     MessageBox* m_messageBox;
     THintManager* m_hintManager;
     bool m_terminated = false;
+    bool m_failed = false;
 };
 
 }  // namespace teklo::ui

@@ -83,5 +83,24 @@ TEST(HostileClient, AnErrorBoxWhoseWindowIsTakenAwayClosesAsDismissed) {
     }
 }
 
+// The clock's top-level window or its client area destroyed by another
+// client is the end of the program: it says so and ends with 1.
+TEST(HostileClient, TheMainWindowDestroyedEndsTheClockWithOne) {
+    struct Case {
+        const char* name;
+        bool topLevel;
+    };
+    const Case cases[] = {{"top-level window", true}, {"client area", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningClock clock;
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        Do(Act::Destroy, clock.Connection(), c.topLevel ? clock.Main() : clock.Client());
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 1) << clock.Output();
+        EXPECT_NE(clock.Output().find("teklo: the main window was destroyed"), std::string::npos)
+            << clock.Output();
+    }
+}
+
 }  // namespace
 }  // namespace teklo::testing

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "ui/application.h"
@@ -67,12 +68,13 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
       }()),
       m_client([&] {
           // Keys are not selected here: they go on to the top-level window,
-          // which has the focus.
+          // which has the focus. The structure events tell of its end.
           XSetWindowAttributes attributes{};
           attributes.background_pixmap = None;
           attributes.bit_gravity = NorthWestGravity;
           attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                                  StructureNotifyMask;
           const TPoint offset = m_frame.ClientOffset();
           Display* d = context.display.Get();
           return WindowHandle(
@@ -298,7 +300,28 @@ void XFormWindow::HandleClientEvent(const XEvent& event) {
     }
 }
 
+void XFormWindow::WindowDestroyed(Window window) {
+    m_context.loop.Unregister(window);
+    // The client area goes with the top-level window that holds it.
+    if (window == m_window.Get()) {
+        m_context.loop.Unregister(m_client.Get());
+        m_window.Release();
+        m_client.Release();
+    } else {
+        m_client.Release();
+    }
+    // Nothing of the main form can be shown any more.
+    if (&m_form == m_form.Application().MainForm() && !m_form.Application().Terminated()) {
+        std::fputs("teklo: the main window was destroyed\n", stderr);
+        m_form.Application().TerminateFailed();
+    }
+}
+
 void XFormWindow::HandleEvent(const XEvent& event) {
+    if (event.type == DestroyNotify) {
+        WindowDestroyed(event.xdestroywindow.window);
+        return;
+    }
     if (event.xany.window == m_client.Get()) {
         HandleClientEvent(event);
     } else {

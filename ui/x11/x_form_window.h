@@ -49,6 +49,9 @@ class XFormWindow final : private XEventTarget {
     void SetProperties();
     void HandleClientMessage(const XClientMessageEvent& message);
     void UpdateClientOrigin();
+    // Another client destroyed the top-level window or the client area:
+    // the main form's window gone ends the program as failed.
+    void WindowDestroyed(Window window);
 
     XContext m_context;
     TForm& m_form;
