@@ -102,5 +102,25 @@ TEST(HostileClient, TheMainWindowDestroyedEndsTheClockWithOne) {
     }
 }
 
+// A tooltip window destroyed while it shows is made again at the next
+// showing.
+TEST(HostileClient, ATooltipWhoseWindowIsDestroyedShowsAgain) {
+    RunningClock clock;
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    clock.MoveTo(60, 100);
+    std::vector<Window> tooltips;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !(tooltips = clock.MappedOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).empty(); }));
+    Do(Act::Destroy, clock.Connection(), tooltips.front());
+    ASSERT_TRUE(clock.Handled()) << clock.Output();
+    // Out of the window and back onto the picture.
+    clock.MoveTo(300, 300);
+    ASSERT_TRUE(clock.Handled()) << clock.Output();
+    clock.MoveTo(60, 100);
+    EXPECT_TRUE(WaitUntil([&] { return clock.MappedTooltips() > 0; })) << "the tooltip shows";
+    EXPECT_TRUE(clock.Process().Running()) << clock.Output();
+}
+
 }  // namespace
 }  // namespace teklo::testing
