@@ -122,5 +122,47 @@ TEST(HostileClient, ATooltipWhoseWindowIsDestroyedShowsAgain) {
     EXPECT_TRUE(clock.Process().Running()) << clock.Output();
 }
 
+// Another client names one of the clock's windows as the settings manager
+// and announces it: the window keeps its input, so a right click opens
+// the menu, F3 picks skin 3, the window manager's pings are answered and
+// Ctrl+X ends the clock with 0.
+TEST(HostileClient, AWindowOfTheClockNamedAsTheSettingsManagerKeepsItsInput) {
+    struct Case {
+        const char* name;
+        bool topLevel;
+    };
+    const Case cases[] = {{"client area named", false}, {"top-level window named", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningClock clock;
+        ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        Display* d = clock.Connection();
+        const Window root = DefaultRootWindow(d);
+        const Window named = c.topLevel ? clock.Main() : clock.Client();
+        const Atom selection = XInternAtom(d, "_XSETTINGS_S0", False);
+        XSetSelectionOwner(d, selection, named, CurrentTime);
+        XEvent announce{};
+        announce.xclient.type = ClientMessage;
+        announce.xclient.window = root;
+        announce.xclient.message_type = XInternAtom(d, "MANAGER", False);
+        announce.xclient.format = 32;
+        announce.xclient.data.l[0] = CurrentTime;
+        announce.xclient.data.l[1] = static_cast<long>(selection);
+        announce.xclient.data.l[2] = static_cast<long>(named);
+        XSendEvent(d, root, False, StructureNotifyMask, &announce);
+        XSync(d, False);
+        EXPECT_TRUE(clock.Handled()) << "the pings are answered";
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Click(60, 100, 3);
+        EXPECT_NE(clock.WaitForMenu(), 0u) << "the menu opens";
+        clock.Xdotool({"key", "Escape"});
+        EXPECT_TRUE(WaitUntil([&] { return clock.OurMenus().empty(); }));
+        clock.Xdotool({"key", "F3"});
+        EXPECT_TRUE(WaitUntil([&] { return clock.ShownSkin() == 3; })) << "F3 picks skin 3";
+        clock.Xdotool({"key", "ctrl+x"});
+        EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+    }
+}
+
 }  // namespace
 }  // namespace teklo::testing
