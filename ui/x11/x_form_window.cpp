@@ -301,15 +301,15 @@ void XFormWindow::HandleClientEvent(const XEvent& event) {
 }
 
 void XFormWindow::WindowDestroyed(Window window) {
-    m_context.loop.Unregister(window);
     // The client area goes with the top-level window that holds it.
     if (window == m_window.Get()) {
-        m_context.loop.Unregister(m_client.Get());
-        m_window.Release();
-        m_client.Release();
-    } else {
-        m_client.Release();
+        ForgetDestroyed(m_context.loop, m_window);
     }
+    ForgetDestroyed(m_context.loop, m_client);
+    // A server that ends destroys every window before it closes the
+    // connections: a round trip then meets the closed connection, which
+    // ends the program with its own word.
+    XSync(m_context.display.Get(), False);
     // Nothing of the main form can be shown any more.
     if (&m_form == m_form.Application().MainForm() && !m_form.Application().Terminated()) {
         std::fputs("teklo: the main window was destroyed\n", stderr);

@@ -99,8 +99,7 @@ void XHintWindow::HandleEvent(const XEvent& event) {
         Draw();
     } else if (event.type == DestroyNotify && event.xdestroywindow.window == m_window.Get()) {
         // Another client destroyed it: the next showing makes it again.
-        m_context.loop.Unregister(m_window.Get());
-        m_window.Release();
+        ForgetDestroyed(m_context.loop, m_window);
         m_back.reset();
         m_shown = false;
     }

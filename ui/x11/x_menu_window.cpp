@@ -148,8 +148,7 @@ void XMenuWindow::HandleEvent(const XEvent& event) {
         // Its grabs went with it: the menu closes as dismissed, so that
         // the program takes input and opens menus again.
         if (event.type == DestroyNotify) {
-            m_context.loop.Unregister(m_window.Get());
-            m_window.Release();
+            ForgetDestroyed(m_context.loop, m_window);
         }
         Finish(std::nullopt);
         return;

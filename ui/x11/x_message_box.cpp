@@ -119,8 +119,7 @@ void XMessageBox::Box::HandleEvent(const XEvent& event) {
             // could close it later, and the program would stay modal.
             if (TakenAway(m_context.display, m_window.Get(), event)) {
                 if (event.type == DestroyNotify) {
-                    m_context.loop.Unregister(m_window.Get());
-                    m_window.Release();
+                    ForgetDestroyed(m_context.loop, m_window);
                 }
                 m_dialog.Close();
                 CloseIfDone();

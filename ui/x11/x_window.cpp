@@ -55,6 +55,11 @@ bool TakenAway(XDisplay& display, Window window, const XEvent& event) {
     return !iconic;
 }
 
+void ForgetDestroyed(XEventLoop& loop, WindowHandle& window) {
+    loop.Unregister(window.Get());
+    window.Release();
+}
+
 XBackBuffer::XBackBuffer(const XContext& context, Window window, TSize size)
     : m_window(window),
       m_size{std::max(size.Width, 1), std::max(size.Height, 1)},

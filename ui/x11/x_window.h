@@ -29,6 +29,10 @@ void SetProgramClass(XDisplay& display, Window window);
 // marks it so in WM_STATE.
 bool TakenAway(XDisplay& display, Window window, const XEvent& event);
 
+// Stops handling and owning `window` once another client has destroyed it:
+// its events are no longer handled, and it is not destroyed again.
+void ForgetDestroyed(XEventLoop& loop, WindowHandle& window);
+
 // An off-screen copy of a window's content. A repaint is composed here
 // through the canvas and then copied to the window in one step, so
 // nothing half-drawn is ever seen.
