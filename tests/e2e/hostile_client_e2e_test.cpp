@@ -55,9 +55,9 @@ TEST(HostileClient, AMenuWhoseWindowIsTakenAwayClosesAsDismissed) {
 }
 
 // A run-time error box whose window another client takes away closes as
-// dismissed: the clock takes input again. The box comes from a skin whose
-// picture cannot be decoded, since its library cannot be opened with no
-// descriptor to spare.
+// dismissed: the clock takes input again. With no descriptor to spare the
+// first paint cannot open the JPEG library for one of its pictures, and
+// the error opens a box.
 TEST(HostileClient, AnErrorBoxWhoseWindowIsTakenAwayClosesAsDismissed) {
     struct Case {
         const char* name;
@@ -68,8 +68,6 @@ TEST(HostileClient, AnErrorBoxWhoseWindowIsTakenAwayClosesAsDismissed) {
         SCOPED_TRACE(c.name);
         RunningClock clock({}, true, "", {}, {"prlimit", "--nofile=6", "--"});
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
-        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
-        clock.Xdotool({"key", "F2"});
         std::vector<Window> boxes;
         ASSERT_TRUE(WaitUntil([&] { return !(boxes = clock.OurBoxes()).empty(); }))
             << clock.Output();
