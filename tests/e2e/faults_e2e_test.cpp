@@ -206,6 +206,10 @@ TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
 // each box closed: a report the box cannot show goes to standard error,
 // and the clock carries on and ends as asked.
 TEST(ClockFaults, WithNoDescriptorLeftAReportThatCannotBeShownGoesToStandardError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime takes descriptors of its own: the program cannot "
+                    "start with six";
+#endif
     RunningClock clock({}, true, "", {}, {"prlimit", "--nofile=6", "--"});
     ASSERT_NE(clock.Client(), 0u) << clock.Output();
     clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});

@@ -59,6 +59,10 @@ TEST(HostileClient, AMenuWhoseWindowIsTakenAwayClosesAsDismissed) {
 // first paint cannot open the JPEG library for one of its pictures, and
 // the error opens a box.
 TEST(HostileClient, AnErrorBoxWhoseWindowIsTakenAwayClosesAsDismissed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime takes descriptors of its own: the program cannot "
+                    "start with six";
+#endif
     struct Case {
         const char* name;
         Act act;
