@@ -52,8 +52,9 @@ std::vector<std::string> LocaleFilesToWatch() {
 
 // The program body: names the application, builds the main window and runs
 // the loop until the window closes. Exit code 0 after a normal end, 1 when
-// the start fails. -h or --help and --version print and end; the clock
-// takes no other argument and ignores any it is given.
+// the start fails or another program destroys the window. -h or --help and
+// --version print and end; the clock takes no other argument and ignores
+// any it is given.
 int main(int argc, char** argv) {
     using namespace teklo;
     // An end signal that comes while the window is built waits for the
@@ -114,5 +115,5 @@ int main(int argc, char** argv) {
     const std::unique_ptr<ui::RegionalSettingsWatch> watch =
         platform->WatchRegionalSettings(LocaleFilesToWatch(), application);
     application.Run(*platform);
-    return 0;
+    return application.Failed() ? 1 : 0;
 }

@@ -18,7 +18,15 @@ void TApplication::ReportError(const std::string& message) {
         std::fprintf(stderr, "%s: %s\n", m_title.c_str(), message.c_str());
         return;
     }
-    m_messageBox->ShowError(m_title, message);
+    try {
+        m_messageBox->ShowError(m_title, message);
+    } catch (const std::exception& error) {
+        // The box itself needs a window and a font, which may be what ran
+        // out: the report goes where it goes without a box, and the
+        // program carries on.
+        std::fprintf(stderr, "%s: %s\n%s: the error box could not be shown: %s\n",
+                     m_title.c_str(), message.c_str(), m_title.c_str(), error.what());
+    }
 }
 
 void TApplication::Idle() {

@@ -44,13 +44,21 @@ class TApplication final : public ErrorReporter {
 
     // Asks the event loop to end once the current event is handled.
     void Terminate() { m_terminated = true; }
+    // Ends the program as failed: the loop ends as for Terminate, and the
+    // program's exit code is 1.
+    void TerminateFailed() {
+        m_terminated = true;
+        m_failed = true;
+    }
     bool Terminated() const { return m_terminated; }
+    bool Failed() const { return m_failed; }
     // Runs the loop until Terminate; returns at once when already asked.
     void Run(EventLoop& loop);
 
     // Opens a box captioned with the title that shows `message`, and
     // returns at once: the box closes when the user closes it. Without a
-    // box the report goes to standard error.
+    // box, or when the box cannot be shown, the report goes to standard
+    // error.
     void ReportError(const std::string& message) override;
 
     // Whether an error box is up: the forms then paint on but take no
@@ -74,6 +82,7 @@ class TApplication final : public ErrorReporter {
     MessageBox* m_messageBox;
     THintManager* m_hintManager;
     bool m_terminated = false;
+    bool m_failed = false;
 };
 
 }  // namespace teklo::ui

@@ -27,16 +27,21 @@ class ErrorReporter {
     virtual void ReportError(const std::string& message) = 0;
 };
 
+// Hands `message` to `reporter`, or to standard error without one. A
+// reporter that fails in turn (its box cannot be shown) does not stop the
+// report: it goes to standard error too, with why the reporter failed.
+void Report(ErrorReporter* reporter, const std::string& message) noexcept;
+
 // Runs one event handler to its end; an error it raises is reported, never
-// passed on to the event loop.
+// passed on to the event loop, and neither is an error of its report.
 template <typename Handler>
 void RunHandler(Handler&& handler, ErrorReporter* reporter) noexcept {
     try {
         handler();
     } catch (const std::exception& error) {
-        if (reporter != nullptr) {
-            reporter->ReportError(error.what());
-        }
+        Report(reporter, error.what());
+    } catch (...) {
+        Report(reporter, "An unknown error occurred");
     }
 }
 

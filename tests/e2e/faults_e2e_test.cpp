@@ -199,5 +199,39 @@ TEST(ClockFaults, AfterStopAndContinueItCatchesUpOnceAndTicksOnceASecond) {
     EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
 }
 
+// With six descriptors (the standard three, the connection, the end
+// signals and the file watch) nothing more can be opened: a picture cannot
+// be decoded, a face not yet opened cannot be had, and the error box
+// may not get the font it needs either. Every skin is picked in turn and
+// each box closed: a report the box cannot show goes to standard error,
+// and the clock carries on and ends as asked.
+TEST(ClockFaults, WithNoDescriptorLeftAReportThatCannotBeShownGoesToStandardError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime takes descriptors of its own: the program cannot "
+                    "start with six";
+#endif
+    RunningClock clock({}, true, "", {}, "640x900", 24, {"prlimit", "--nofile=6", "--"});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 10, 1}) {
+        SCOPED_TRACE("F" + std::to_string(k));
+        clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+        clock.Xdotool({"key", "F" + std::to_string(k)});
+        ASSERT_TRUE(clock.Handled()) << clock.Output();
+        // Closing a box over the window may bring the next, when the
+        // repaint below it fails again.
+        for (const Window box : clock.OurBoxes()) {
+            clock.SendDeleteWindow(box);
+        }
+        ASSERT_TRUE(clock.Handled()) << clock.Output();
+        ASSERT_TRUE(clock.Process().Running()) << clock.Output();
+    }
+    EXPECT_NE(clock.Output().find("Teklo Годинник: "), std::string::npos)
+        << "a report went to standard error: " << clock.Output();
+    EXPECT_EQ(clock.Output().find("terminate called"), std::string::npos) << clock.Output();
+    clock.Process().Signal(SIGTERM);
+    EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
+}
+
 }  // namespace
 }  // namespace teklo::testing

@@ -89,10 +89,10 @@ int KeepGoing(Display*, XErrorEvent*) {
 RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManager,
                            const std::string& resources,
                            const std::vector<std::string>& beforeStart, const std::string& screen,
-                           int depth)
+                           int depth, const std::vector<std::string>& launcher)
     : m_session(depth, windowManager ? std::vector<std::string>{"openbox"} : std::vector<std::string>{},
                 screen) {
-    Start(env, resources, beforeStart);
+    Start(env, resources, beforeStart, launcher);
 }
 
 RunningClock::RunningClock(const UnderWindowManager& windowManager,
@@ -101,16 +101,17 @@ RunningClock::RunningClock(const UnderWindowManager& windowManager,
     for (const std::vector<std::string>& command : windowManager.setUp) {
         RunAndRead(command, {m_session.DisplayEnv()});
     }
-    Start(env, "", {});
+    Start(env, "", {}, {});
 }
 
 RunningClock::RunningClock(XServer server, const std::vector<std::string>& env)
     : m_session(server, "640x900") {
-    Start(env, "", {});
+    Start(env, "", {}, {});
 }
 
 void RunningClock::Start(const std::vector<std::string>& env, const std::string& resources,
-                         const std::vector<std::string>& beforeStart) {
+                         const std::vector<std::string>& beforeStart,
+                         const std::vector<std::string>& launcher) {
     m_log = "/tmp/teklo-e2e-" + std::to_string(getpid()) + ".log";
     XSetErrorHandler(KeepGoing);
     m_display = XOpenDisplay(m_session.Display().c_str());
@@ -136,7 +137,9 @@ void RunningClock::Start(const std::vector<std::string>& env, const std::string&
         XSelectInput(m_pings, DefaultRootWindow(m_pings), SubstructureNotifyMask);
         XSync(m_pings, False);
     }
-    m_process = ChildProcess({TEKLO_BINARY}, environment, m_log);
+    std::vector<std::string> command = launcher;
+    command.push_back(TEKLO_BINARY);
+    m_process = ChildProcess(command, environment, m_log);
     if (m_display == nullptr) {
         return;
     }
@@ -312,6 +315,39 @@ std::vector<Window> RunningClock::OurMenus() const {
     return ours;
 }
 
+std::vector<Window> RunningClock::OurBoxes() const {
+    const Atom type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    std::vector<Window> boxes;
+    auto look = [&](Window w) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(m_display, w, &attributes) == 0 ||
+            attributes.map_state != IsViewable ||
+            ClassOf(w) != std::vector<std::string>{"teklo", "Teklo"}) {
+            return;
+        }
+        Atom actual = 0;
+        int format = 0;
+        unsigned long n = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_display, w, type, 0, 1, False, XA_ATOM, &actual, &format, &n, &after,
+                           &data);
+        if (data != nullptr) {
+            if (n == 1 && *reinterpret_cast<Atom*>(data) == dialog) {
+                boxes.push_back(w);
+            }
+            XFree(data);
+        }
+    };
+    // A managed box is a child of its frame, which is the root's child.
+    ForEachChild(m_display, DefaultRootWindow(m_display), [&](Window top) {
+        look(top);
+        ForEachChild(m_display, top, look);
+    });
+    return boxes;
+}
+
 Window RunningClock::WaitForMenu(int timeoutMs) const {
     Window menu = 0;
     if (!WaitUntil(
@@ -462,15 +498,16 @@ void RunningClock::DropConnection() {
     }
 }
 
-void RunningClock::SendDeleteWindow() const {
+void RunningClock::SendDeleteWindow(Window window) const {
+    const Window to = window != 0 ? window : m_main;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = m_main;
+    event.xclient.window = to;
     event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_display, m_main, False, NoEventMask, &event);
+    XSendEvent(m_display, to, False, NoEventMask, &event);
     XFlush(m_display);
 }
 

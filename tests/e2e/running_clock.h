@@ -29,11 +29,13 @@ class RunningClock {
   public:
     // `resources` is put into the root window's RESOURCE_MANAGER before the
     // program starts, as xrdb would; the screen measures `screen` ("WxH")
-    // and has `depth` bits a pixel.
+    // and has `depth` bits a pixel; `launcher` goes before the program's
+    // path on its command line (a command that execs it, as prlimit does).
     explicit RunningClock(const std::vector<std::string>& env = {}, bool windowManager = true,
                           const std::string& resources = "",
                           const std::vector<std::string>& beforeStart = {},
-                          const std::string& screen = "640x900", int depth = 24);
+                          const std::string& screen = "640x900", int depth = 24,
+                          const std::vector<std::string>& launcher = {});
     // The program on `server` with its window manager: openbox on Xvfb,
     // weston's own under weston.
     RunningClock(XServer server, const std::vector<std::string>& env);
@@ -76,6 +78,9 @@ class RunningClock {
     }
     // Our open menus: the popup menus that carry the program's class.
     std::vector<Window> OurMenus() const;
+    // Our error boxes on the screen: the mapped dialogs that carry the
+    // program's class, inside the window manager's frames.
+    std::vector<Window> OurBoxes() const;
     // The first of our menus to show within `timeoutMs`, once the program
     // has gone on past showing it (the menu then holds the pointer and the
     // keyboard); 0 when none did.
@@ -98,14 +103,17 @@ class RunningClock {
     // client area.
     void MoveTo(int clientX, int clientY) const;
     void Click(int clientX, int clientY, int button = 1) const;
-    void SendDeleteWindow() const;
+    // The window manager's close request, to `window` (the main window
+    // without one).
+    void SendDeleteWindow(Window window = 0) const;
     // Closes the test's own connection, before the server is taken away.
     void DropConnection();
 
   private:
     bool Ping(long stamp, int timeoutMs) const;
     void Start(const std::vector<std::string>& env, const std::string& resources,
-               const std::vector<std::string>& beforeStart);
+               const std::vector<std::string>& beforeStart,
+               const std::vector<std::string>& launcher);
 
     XSession m_session;
     std::string m_log;

@@ -118,13 +118,18 @@ TEST_F(OnXwayland, TheClosePictureEndsWithZero) {
 }
 
 // weston ending takes Xwayland with it: the clock ends with 1 and its message.
+// weston's window manager destroys its frames as it ends, and the clock's
+// window inside its frame with them, before Xwayland goes: the clock says
+// whichever of the two it meets first.
 TEST_F(OnXwayland, TheCompositorEndingEndsTheClockWithOne) {
     Clock().DropConnection();
     Clock().Session().StopServer();
     EXPECT_EQ(Clock().Process().Wait(kDeadlineMs), 1);
-    EXPECT_NE(Clock().Output().find("teklo: the connection to the X server was lost"),
-              std::string::npos)
-        << Clock().Output();
+    const std::string output = Clock().Output();
+    EXPECT_TRUE(output.find("teklo: the connection to the X server was lost") !=
+                    std::string::npos ||
+                output.find("teklo: the main window was destroyed") != std::string::npos)
+        << output;
 }
 
 }  // namespace

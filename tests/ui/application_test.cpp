@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,46 @@ TEST(ApplicationTest, ErrorsGoToTheBoxCaptionedWithTheTitle) {
     app.ReportError("JPEG error #60");
     EXPECT_EQ(box.shown, (std::vector<std::string>{"Teklo Годинник: Not enough timers available",
                                                    "Teklo Годинник: JPEG error #60"}));
+}
+
+// A box that cannot be shown (its font cannot be opened) throws from
+// ShowError; the report then goes to standard error and nothing leaves
+// the handler's run, whoever the reporter is.
+TEST(ApplicationTest, AReportTheBoxCannotShowGoesToStandardError) {
+    class FailingBox final : public MessageBox {
+      public:
+        void ShowError(std::string_view, std::string_view) override {
+            throw Exception("No font available for \"Liberation Sans\"");
+        }
+        bool Showing() const override { return false; }
+    };
+    class FailingReporter final : public ErrorReporter {
+      public:
+        void ReportError(const std::string&) override { throw std::bad_alloc(); }
+    };
+    FailingBox box;
+    TApplication app(&box);
+    app.SetTitle("Teklo Годинник");
+    FailingReporter failing;
+    struct Case {
+        const char* name;
+        ErrorReporter* reporter;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the application, its box failing", &app,
+         "Teklo Годинник: Not enough timers available\nTeklo Годинник: the error box could not "
+         "be shown: No font available for \"Liberation Sans\"\n"},
+        {"a reporter that fails", &failing,
+         "Not enough timers available (not shown: std::bad_alloc)\n"},
+        {"no reporter", nullptr, "Not enough timers available\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        RunHandler([] { throw EOutOfResources(kNoTimersMessage); }, c.reporter);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected);
+    }
 }
 
 TEST(ApplicationTest, TheProgramIsModalExactlyWhileABoxIsUp) {

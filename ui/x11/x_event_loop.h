@@ -80,9 +80,14 @@ class XEventLoop final : public TimerScheduler {
     }
     void StopTimer(Handle timer) override { m_timers.Stop(timer); }
 
-    // Events of windows without a target are dropped.
-    void Register(Window window, XEventTarget& target) { m_targets[window] = &target; }
+    // Events of windows without a target are dropped. One window has one
+    // target: a window that has one keeps it, and the second is refused
+    // (false), so a part of the program cannot take another's events.
+    bool Register(Window window, XEventTarget& target) {
+        return m_targets.try_emplace(window, &target).second;
+    }
     void Unregister(Window window) { m_targets.erase(window); }
+    bool HasTarget(Window window) const { return m_targets.contains(window); }
     void SetIdle(std::function<void()> idle) { m_idle = std::move(idle); }
     // Watches a file descriptor beside the X connection, any number of
     // them: `ready` runs when it can be read, until the watch goes.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "ui/application.h"
@@ -67,13 +68,13 @@ XFormWindow::XFormWindow(const XContext& context, TForm& form)
       }()),
       m_client([&] {
           // Keys are not selected here: they go on to the top-level window,
-          // which has the focus.
+          // which has the focus. The structure events tell of its end.
           XSetWindowAttributes attributes{};
           attributes.background_pixmap = None;
           attributes.bit_gravity = NorthWestGravity;
           attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                   PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                                  VisibilityChangeMask;
+                                  VisibilityChangeMask | StructureNotifyMask;
           const TPoint offset = m_frame.ClientOffset();
           Display* d = context.display.Get();
           return WindowHandle(
@@ -333,7 +334,28 @@ void XFormWindow::HandleClientEvent(const XEvent& event) {
     }
 }
 
+void XFormWindow::WindowDestroyed(Window window) {
+    // The client area goes with the top-level window that holds it.
+    if (window == m_window.Get()) {
+        ForgetDestroyed(m_context.loop, m_window);
+    }
+    ForgetDestroyed(m_context.loop, m_client);
+    // A server that ends destroys every window before it closes the
+    // connections: a round trip then meets the closed connection, which
+    // ends the program with its own word.
+    XSync(m_context.display.Get(), False);
+    // Nothing of the main form can be shown any more.
+    if (&m_form == m_form.Application().MainForm() && !m_form.Application().Terminated()) {
+        std::fputs("teklo: the main window was destroyed\n", stderr);
+        m_form.Application().TerminateFailed();
+    }
+}
+
 void XFormWindow::HandleEvent(const XEvent& event) {
+    if (event.type == DestroyNotify) {
+        WindowDestroyed(event.xdestroywindow.window);
+        return;
+    }
     if (event.xany.window == m_client.Get()) {
         HandleClientEvent(event);
     } else {

@@ -55,6 +55,9 @@ class XFormWindow final : private XEventTarget {
     void HandleClientMessage(const XClientMessageEvent& message);
     void UpdateClientOrigin();
     void KeepPlace();
+    // Another client destroyed the top-level window or the client area:
+    // the main form's window gone ends the program as failed.
+    void WindowDestroyed(Window window);
 
     XContext m_context;
     TForm& m_form;

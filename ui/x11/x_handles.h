@@ -52,6 +52,9 @@ class XidHandle {
             m_id = 0;
         }
     }
+    // Stops owning the resource without freeing it: for one that is gone
+    // from the server already (a window another client destroyed).
+    void Release() { m_id = 0; }
 
   private:
     Display* m_display = nullptr;

@@ -19,18 +19,23 @@ XHintWindow::XHintWindow(const XContext& context, const HintSettings& settings)
     : m_context(context),
       m_settings(settings),
       m_font(SmallUiFont(context.display.PixelsPerInch())) {
+    MakeWindow();
+}
+
+void XHintWindow::MakeWindow() {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.save_under = True;
-    attributes.border_pixel = context.display.PixelOf(TextColor());
-    attributes.background_pixel = context.display.PixelOf(Background());
-    attributes.event_mask = ExposureMask;
+    attributes.border_pixel = m_context.display.PixelOf(TextColor());
+    attributes.background_pixel = m_context.display.PixelOf(Background());
+    // The structure events tell of another client destroying the window.
+    attributes.event_mask = ExposureMask | StructureNotifyMask;
     m_window =
-        NewWindow(context.display, {0, 0, 1, 1}, kBorder, attributes,
+        NewWindow(m_context.display, {0, 0, 1, 1}, kBorder, attributes,
                   CWOverrideRedirect | CWSaveUnder | CWBorderPixel | CWBackPixel | CWEventMask);
-    SetAtoms(context.display, m_window.Get(), "_NET_WM_WINDOW_TYPE",
+    SetAtoms(m_context.display, m_window.Get(), "_NET_WM_WINDOW_TYPE",
              {"_NET_WM_WINDOW_TYPE_TOOLTIP"});
-    context.loop.Register(m_window.Get(), *this);
+    m_context.loop.Register(m_window.Get(), *this);
 }
 
 XHintWindow::~XHintWindow() {
@@ -46,6 +51,9 @@ Rgb XHintWindow::TextColor() const {
 }
 
 TRect XHintWindow::Show(std::string_view text, TPoint pointer) {
+    if (!m_window) {
+        MakeWindow();
+    }
     m_text = text;
     const TSize size{TextWidth(m_text, m_font, m_context.fonts) + 2 * kPaddingX,
                      m_context.fonts.LineHeight(m_font) + 2 * kPaddingY};
@@ -87,6 +95,11 @@ void XHintWindow::Draw() {
 void XHintWindow::HandleEvent(const XEvent& event) {
     if (event.type == Expose && event.xexpose.count == 0) {
         Draw();
+    } else if (event.type == DestroyNotify && event.xdestroywindow.window == m_window.Get()) {
+        // Another client destroyed it: the next showing makes it again.
+        ForgetDestroyed(m_context.loop, m_window);
+        m_back.reset();
+        m_shown = false;
     }
 }
 

@@ -26,6 +26,9 @@ class XHintWindow final : public HintWindow, private XEventTarget {
 
   private:
     void HandleEvent(const XEvent& event) override;
+    // Makes the window, hidden; again at a showing after another client
+    // destroyed it.
+    void MakeWindow();
     void Draw();
     Rgb Background() const;
     Rgb TextColor() const;
@@ -33,7 +36,7 @@ class XHintWindow final : public HintWindow, private XEventTarget {
     XContext m_context;
     const HintSettings& m_settings;
     TFont m_font;
-    WindowHandle m_window;
+    WindowHandle m_window;                // none while gone, until the next showing
     std::unique_ptr<XBackBuffer> m_back;  // made at each showing, of the text's size
     std::string m_text;
     bool m_shown = false;

@@ -81,8 +81,9 @@ bool XMenuWindow::Open(TPoint origin) {
     attributes.save_under = True;
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
-    attributes.event_mask =
-        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+    // The structure events tell of another client taking the window away.
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | StructureNotifyMask;
     const TSize size = m_view->Size();
     m_origin = origin;
     m_window = NewWindow(
@@ -122,11 +123,11 @@ bool XMenuWindow::Grab() {
 
 void XMenuWindow::Close() {
     Display* d = m_context.display.Get();
+    m_back.reset();
     if (m_window) {
         XUngrabKeyboard(d, CurrentTime);
         XUngrabPointer(d, CurrentTime);
         m_context.loop.Unregister(m_window.Get());
-        m_back.reset();
         m_window.Reset();
         XFlush(d);
     }
@@ -141,6 +142,15 @@ void XMenuWindow::Show() {
 
 void XMenuWindow::HandleEvent(const XEvent& event) {
     if (!m_view || m_view->Closed()) {
+        return;
+    }
+    if (TakenAway(m_context.display, m_window.Get(), event)) {
+        // Its grabs went with it: the menu closes as dismissed, so that
+        // the program takes input and opens menus again.
+        if (event.type == DestroyNotify) {
+            ForgetDestroyed(m_context.loop, m_window);
+        }
+        Finish(std::nullopt);
         return;
     }
     if (event.type == Expose) {

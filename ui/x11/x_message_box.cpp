@@ -113,6 +113,18 @@ void XMessageBox::Box::HandleEvent(const XEvent& event) {
         case MapNotify:
             XSetInputFocus(m_context.display.Get(), m_window.Get(), RevertToParent, CurrentTime);
             return;
+        case UnmapNotify:
+        case DestroyNotify:
+            // A box that another client takes away is dismissed: nothing
+            // could close it later, and the program would stay modal.
+            if (TakenAway(m_context.display, m_window.Get(), event)) {
+                if (event.type == DestroyNotify) {
+                    ForgetDestroyed(m_context.loop, m_window);
+                }
+                m_dialog.Close();
+                CloseIfDone();
+            }
+            return;
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) ==
                 m_context.display.Intern("WM_DELETE_WINDOW")) {

@@ -17,21 +17,35 @@ XSettingsWatch::XSettingsWatch(XDisplay& display, XEventLoop& loop, TApplication
 
 XSettingsWatch::~XSettingsWatch() {
     m_loop.Unregister(m_display.Root());
+    StopFollowing();
+}
+
+void XSettingsWatch::StopFollowing() {
     if (m_settingsManager != 0) {
         m_loop.Unregister(m_settingsManager);
     }
+    m_settingsManager = 0;
 }
 
 void XSettingsWatch::FollowSettingsManager() {
-    if (m_settingsManager != 0) {
-        m_loop.Unregister(m_settingsManager);
-    }
+    StopFollowing();
+    Display* d = m_display.Get();
     const std::string selection = "_XSETTINGS_S" + std::to_string(m_display.Screen());
-    m_settingsManager = XGetSelectionOwner(m_display.Get(), m_display.Intern(selection.c_str()));
-    if (m_settingsManager != 0) {
-        XSelectInput(m_display.Get(), m_settingsManager, PropertyChangeMask);
-        m_loop.Register(m_settingsManager, *this);
+    const Window owner = XGetSelectionOwner(d, m_display.Intern(selection.c_str()));
+    // A window the program hears already (one of its own, or the root) is
+    // no settings manager, whoever names it one: watching it would change
+    // what it hears and who hears it.
+    if (owner == 0 || m_loop.HasTarget(owner)) {
+        return;
     }
+    // What this program asked to hear from the window before is kept.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, owner, &attributes) == 0) {
+        return;  // gone already
+    }
+    m_settingsManager = owner;
+    XSelectInput(d, owner, attributes.your_event_mask | PropertyChangeMask);
+    m_loop.Register(owner, *this);
 }
 
 void XSettingsWatch::HandleEvent(const XEvent& event) {

@@ -29,6 +29,7 @@ class XSettingsWatch final : private XEventTarget {
   private:
     void HandleEvent(const XEvent& event) override;
     void FollowSettingsManager();
+    void StopFollowing();
 
     XDisplay& m_display;
     XEventLoop& m_loop;

@@ -24,6 +24,42 @@ void SetProgramClass(XDisplay& display, Window window) {
     XSetClassHint(display.Get(), window, &hint);
 }
 
+bool TakenAway(XDisplay& display, Window window, const XEvent& event) {
+    if (event.type == DestroyNotify) {
+        return event.xdestroywindow.window == window;
+    }
+    if (event.type != UnmapNotify || event.xunmap.window != window) {
+        return false;
+    }
+    Display* d = display.Get();
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, window, &attributes) == 0) {
+        return true;  // destroyed since
+    }
+    if (attributes.map_state != IsUnmapped) {
+        return false;
+    }
+    const Atom wmState = display.Intern("WM_STATE");
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(d, window, wmState, 0, 1, False, wmState, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        const XMemory<unsigned char> held(data);
+        iconic = format == 32 && count == 1 && *reinterpret_cast<const long*>(data) == IconicState;
+    }
+    return !iconic;
+}
+
+void ForgetDestroyed(XEventLoop& loop, WindowHandle& window) {
+    loop.Unregister(window.Get());
+    window.Release();
+}
+
 XBackBuffer::XBackBuffer(const XContext& context, Window window, TSize size)
     : m_window(window),
       m_size{std::max(size.Width, 1), std::max(size.Height, 1)},

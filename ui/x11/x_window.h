@@ -21,6 +21,18 @@ WindowHandle NewWindow(XDisplay& display, const TRect& bounds, unsigned border,
 // taskbars (WM_CLASS "teklo", "Teklo").
 void SetProgramClass(XDisplay& display, Window window);
 
+// Whether `event`, one of `window`'s structure events, says that another
+// client took the window away: it was destroyed, or unmapped and is still
+// unmapped without being iconified. The program destroys its windows and
+// never unmaps them itself; a window manager that unmaps a window to
+// reparent it maps it again in the same step, and one that iconifies it
+// marks it so in WM_STATE.
+bool TakenAway(XDisplay& display, Window window, const XEvent& event);
+
+// Stops handling and owning `window` once another client has destroyed it:
+// its events are no longer handled, and it is not destroyed again.
+void ForgetDestroyed(XEventLoop& loop, WindowHandle& window);
+
 // An off-screen copy of a window's content. A repaint is composed here
 // through the canvas and then copied to the window in one step, so
 // nothing half-drawn is ever seen.
