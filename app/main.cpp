@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     }
 
     const LocalWallClock clock;
+    TimeFormatReader timeFormat;
     std::unique_ptr<app::TForm1> form;
     try {
         const int ppi = platform->PixelsPerInch();
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
         windowFont.Height = ui::ScreenFontHeight(app::kFormFontHeight, ppi);
         const int textHeight = platform->Metrics().LineHeight(windowFont);
         form = std::make_unique<app::TForm1>(application, *menus, platform->Metrics(), colors,
-                                             platform->Scheduler(), clock, ReadTimeFormatSettings,
+                                             platform->Scheduler(), clock,
+                                             [&timeFormat] { return timeFormat.Read(); },
                                              platform->PictureSettings(), ppi, textHeight);
     } catch (const std::exception& error) {
         // The box shows until the user closes it.

@@ -29,10 +29,11 @@ bool IsLetter(std::string_view character) {
     if (c < 0x80) {
         return std::isalpha(static_cast<unsigned char>(c)) != 0;
     }
-    // glibc's built-in C.UTF-8 classes the letters of every script; should
-    // it ever be missing, a character beyond ASCII counts as a letter so no
-    // unit word becomes a separator.
-    const LocaleHandle unicode(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr));
+    // glibc's C.UTF-8 classes the letters of every script; should it ever
+    // be missing, a character beyond ASCII counts as a letter so no unit
+    // word becomes a separator. It is loaded once: every load keeps memory
+    // that glibc never frees.
+    static const LocaleHandle unicode(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr));
     return !unicode || iswalpha_l(static_cast<wint_t>(c), unicode.get()) != 0;
 }
 
@@ -228,17 +229,16 @@ void ReadHourValues(std::string_view format, LocaleTimeValues& values) {
     values.Separator = std::string(beforeMinute);
 }
 
-LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
+namespace {
+
+// The six values of a loaded locale.
+LocaleTimeValues ReadLoadedTimeValues(locale_t locale) {
     LocaleTimeValues values;
-    LocaleHandle locale(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), nullptr));
-    if (!locale) {
-        return values;
-    }
-    const char* codeset = nl_langinfo_l(CODESET, locale.get());
-    values.AmText = ToUtf8(nl_langinfo_l(AM_STR, locale.get()), codeset);
-    values.PmText = ToUtf8(nl_langinfo_l(PM_STR, locale.get()), codeset);
-    const auto text = [&locale](nl_item item) -> std::string_view {
-        const char* value = nl_langinfo_l(item, locale.get());
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    values.AmText = ToUtf8(nl_langinfo_l(AM_STR, locale), codeset);
+    values.PmText = ToUtf8(nl_langinfo_l(PM_STR, locale), codeset);
+    const auto text = [locale](nl_item item) -> std::string_view {
+        const char* value = nl_langinfo_l(item, locale);
         return value != nullptr ? value : "";
     };
     const CompositeTimeFormats composites{text(T_FMT), text(T_FMT_AMPM)};
@@ -249,12 +249,39 @@ LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
     return values;
 }
 
+LocaleHandle LoadTimeLocale(const std::string& localeName) {
+    return LocaleHandle(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), nullptr));
+}
+
+}  // namespace
+
+LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName) {
+    const LocaleHandle locale = LoadTimeLocale(localeName);
+    return locale ? ReadLoadedTimeValues(locale.get()) : LocaleTimeValues{};
+}
+
 std::string UserTimeLocaleName() {
     return ResolveTimeLocaleName(DefaultLocaleFiles());
 }
 
-TTimeFormatSettings ReadTimeFormatSettings() {
-    return BuildTimeFormatSettings(ReadLocaleTimeValues(UserTimeLocaleName()));
+struct TimeFormatReader::Loaded {
+    std::string name;
+    LocaleHandle locale;  // none: the name could not be loaded
+};
+
+TimeFormatReader::TimeFormatReader() = default;
+TimeFormatReader::~TimeFormatReader() = default;
+
+TTimeFormatSettings TimeFormatReader::Read() {
+    std::string name = UserTimeLocaleName();
+    // A name that could not be loaded is tried again: its locale may have
+    // been installed since.
+    if (!m_loaded || m_loaded->name != name || !m_loaded->locale) {
+        LocaleHandle locale = LoadTimeLocale(name);
+        m_loaded = std::make_unique<Loaded>(Loaded{std::move(name), std::move(locale)});
+    }
+    const locale_t locale = m_loaded->locale.get();
+    return BuildTimeFormatSettings(locale ? ReadLoadedTimeValues(locale) : LocaleTimeValues{});
 }
 
 }  // namespace teklo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,23 @@ LocaleTimeValues ReadLocaleTimeValues(const std::string& localeName);
 // ResolveTimeLocaleName).
 std::string UserTimeLocaleName();
 
-// The settings of the user's LC_TIME locale.
-TTimeFormatSettings ReadTimeFormatSettings();
+// Reads the settings of the user's LC_TIME locale, as often as its regional
+// settings change. The locale it loaded stays loaded while the locale's
+// name stays the same: glibc keeps a copy of LOCPATH with every locale it
+// loads and never frees it, so a load at every notice would grow the
+// program by that copy each time.
+class TimeFormatReader {
+  public:
+    TimeFormatReader();
+    ~TimeFormatReader();
+    TimeFormatReader(const TimeFormatReader&) = delete;
+    TimeFormatReader& operator=(const TimeFormatReader&) = delete;
+
+    TTimeFormatSettings Read();
+
+  private:
+    struct Loaded;
+    std::unique_ptr<Loaded> m_loaded;  // the locale of the last name read
+};
 
 }  // namespace teklo

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/app/heap_in_use.h"
 #include "tests/support/env_guard.h"
 
 namespace teklo {
@@ -322,17 +323,41 @@ TEST_F(BuiltLocaleTest, BytesThatAreNoUtf8ReadAsReplacementCharacters) {
 
 // The environment's LC_ALL and LC_TIME win over every file, so this holds
 // whatever the machine's locale files say.
-TEST(ReadTimeFormatSettings, FollowsLcAllThenLcTime) {
+TEST(TimeFormatReader, FollowsLcAllThenLcTime) {
     EnvGuard all("LC_ALL", nullptr);
     EnvGuard time("LC_TIME", "am_ET");
-    EXPECT_EQ(ReadTimeFormatSettings().Pattern, "h:mm:ss AMPM");
-    EXPECT_EQ(ReadTimeFormatSettings().AmText, "ጡዋት");
+    TimeFormatReader reader;
+    EXPECT_EQ(reader.Read().Pattern, "h:mm:ss AMPM");
+    EXPECT_EQ(reader.Read().AmText, "ጡዋት");
     time.Set("ta_IN");
-    EXPECT_EQ(ReadTimeFormatSettings().Pattern, "AMPM hh:mm:ss");
+    EXPECT_EQ(reader.Read().Pattern, "AMPM hh:mm:ss");
     all.Set("de_DE.UTF-8");
-    EXPECT_EQ(ReadTimeFormatSettings().Pattern, "hh:mm:ss");
+    EXPECT_EQ(reader.Read().Pattern, "hh:mm:ss");
+    all.Set("not_A_LOCALE.UTF-8");
+    EXPECT_EQ(reader.Read(), TTimeFormatSettings{}) << "a locale not installed gives the defaults";
     all.Set("");
     EXPECT_EQ(UserTimeLocaleName(), "ta_IN");
+    EXPECT_EQ(reader.Read().Pattern, "AMPM hh:mm:ss");
+}
+
+// With LOCPATH set, glibc keeps a copy of it with every locale it loads and
+// never frees it; reading the same locale's settings again and again, as
+// every change notice does, grows the heap by nothing.
+TEST(TimeFormatReader, ReadingTheSameLocaleAgainKeepsNoMoreMemory) {
+    if (!app::testing::kHeapStatisticsMeaningful) {
+        GTEST_SKIP() << "the sanitizer's heap has no glibc statistics";
+    }
+    EnvGuard path("LOCPATH", "/usr/lib/locale");
+    EnvGuard all("LC_ALL", "uk_UA.UTF-8");
+    TimeFormatReader reader;
+    const TTimeFormatSettings first = reader.Read();
+    ASSERT_EQ(first.Pattern, "hh:mm:ss");
+    const std::size_t before = app::testing::HeapInUse();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(reader.Read(), first);
+    }
+    // A load at each read keeps about 50 bytes: 10,000 over 200 reads.
+    EXPECT_LT(app::testing::HeapInUse() - before, 1000u);
 }
 
 }  // namespace
