@@ -39,6 +39,15 @@ std::vector<std::string> InstalledLocales() {
     return names;
 }
 
+// The sanitizers slow the sweep's thousands of layouts and read-backs some
+// fifteen times; their build, which looks for memory faults rather than
+// layouts, sweeps every fourth format, the other build all of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFormatStep = 4;
+#else
+constexpr std::size_t kFormatStep = 1;
+#endif
+
 // The locales' time formats, each once, with the first locale that has it.
 std::vector<std::pair<std::string, TTimeFormatSettings>> DistinctFormats() {
     std::vector<std::pair<std::string, TTimeFormatSettings>> formats;
@@ -123,7 +132,8 @@ TEST_P(LocaleSweep, EveryLocalesTimeReadsInEverySkin) {
         const art::RgbImage picture = window.Capture();
         label.SetVisible(true);
         std::set<std::string> drawn;
-        for (const auto& [locale, settings] : formats) {
+        for (std::size_t f = 0; f < formats.size(); f += kFormatStep) {
+            const auto& [locale, settings] = formats[f];
             window.Settings() = settings;
             form.SettingsChanged();
             for (const TimeOfDay time : kSampleTimes) {
