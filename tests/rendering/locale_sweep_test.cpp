@@ -39,11 +39,13 @@ std::vector<std::string> InstalledLocales() {
     return names;
 }
 
-// The sanitizers slow the sweep's thousands of layouts and read-backs some
-// fifteen times; their build, which looks for memory faults rather than
-// layouts, sweeps every fourth format, the other build all of them.
+// The sanitizers, unwinding every allocation in full, slow the sweep's
+// thousands of layouts and read-backs by more than thirty times; their
+// build, which looks for memory faults rather than layouts, sweeps every
+// sixteenth format (Latin, Arabic, Indic and CJK among them), the other
+// build all of them.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kFormatStep = 4;
+constexpr std::size_t kFormatStep = 16;
 #else
 constexpr std::size_t kFormatStep = 1;
 #endif
