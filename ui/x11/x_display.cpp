@@ -280,6 +280,9 @@ unsigned long XDisplay::NearestHeldCell(Rgb color) const {
 }
 
 void XDisplay::HoldPictureColors() {
+    if (IsTrueColor()) {
+        return;
+    }
     if (ComposesPixels()) {
         if (m_decode.paletteDisplay) {
             m_decode.palette = std::make_shared<std::vector<Rgb>>(ChannelColors(m_visual));

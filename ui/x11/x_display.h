@@ -70,9 +70,9 @@ class XDisplay {
     // On a palette visual, spends what is left of the share on an even
     // spread of colours and hands every cell the program holds to the
     // pictures, which are then dithered to them (DecodeSettings). Called
-    // once the colours that must be exact are held. On a composed visual of
-    // 8 bits or fewer the pictures are dithered to every colour its channels
-    // can show.
+    // once the colours that must be exact are held. On a DirectColor visual
+    // of 8 bits or fewer the pictures are dithered to every colour its
+    // channels can show.
     void HoldPictureColors();
 
     // The bounds of the monitor that holds `point` (screen pixels), from
