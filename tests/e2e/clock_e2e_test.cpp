@@ -14,6 +14,9 @@
 #include <iostream>
 #include <string>
 
+#include "art/jpeg_decoder.h"
+#include "art/picture_streams.h"
+#include "art/text_fields.h"
 #include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/repaint_watch.h"
 #include "tests/e2e/running_clock.h"
@@ -645,6 +648,76 @@ TEST(ClockWindow, OnAPaletteScreenLeavesFreeCellsForOthersAfterAllTenSkins) {
     std::cout << free << " cells free after all ten skins\n";
     EXPECT_GE(free, 32);
     EXPECT_TRUE(clock.Session().WindowManager().Running());
+}
+
+// How far the 8 x 8 blocks of `shot` (128 x 128) lie from those of
+// `picture` in their mean colour, per channel on average, over the blocks
+// from row 24 down that miss `skip`. Dithering keeps a block's colour
+// where single pixels lose it.
+double MeanBlockDifference(const std::vector<Pixel>& shot, const art::PixelImage& picture,
+                           const art::TextField& skip) {
+    double difference = 0;
+    int blocks = 0;
+    for (int top = 24; top + 8 <= 128; top += 8) {
+        for (int left = 0; left + 8 <= 128; left += 8) {
+            if (left < skip.right && left + 8 > skip.left && top < skip.bottom &&
+                top + 8 > skip.top) {
+                continue;
+            }
+            long sums[2][3] = {};
+            for (int y = top; y < top + 8; ++y) {
+                for (int x = left; x < left + 8; ++x) {
+                    const Pixel& s = shot[static_cast<std::size_t>(y * 128 + x)];
+                    const Rgb p = picture.At(x, y);
+                    sums[0][0] += s.r;
+                    sums[0][1] += s.g;
+                    sums[0][2] += s.b;
+                    sums[1][0] += p.r;
+                    sums[1][1] += p.g;
+                    sums[1][2] += p.b;
+                }
+            }
+            for (int c = 0; c < 3; ++c) {
+                difference += std::abs(static_cast<double>(sums[0][c] - sums[1][c])) / 64;
+            }
+            blocks += 3;
+        }
+    }
+    return blocks == 0 ? 1e9 : difference / blocks;
+}
+
+// On an 8-bit DirectColor screen the focused clock shows its own colours:
+// the window manager installs the clock's colormap, and through it the
+// skin's picture keeps its colours outside the time's field. Through the
+// default colormap's channels black came out cyan and the picture was
+// washed in cyan.
+TEST(ClockWindow, OnADirectColorScreenShowsThePicturesOwnColours) {
+    RunningClock clock(UnderWindowManager{{"jwm"}, {}, 8, DirectColor}, {});
+    ASSERT_NE(clock.Client(), 0u) << clock.Output();
+    clock.Xdotool({"windowactivate", "--sync", std::to_string(clock.Main())});
+    ASSERT_TRUE(WaitUntil([&] { return clock.InstalledColormap() == clock.MainColormap(); }))
+        << "the window manager installs the focused clock's colormap";
+    // Skin 1 at the start, and skin 7, whose colours the default colormap's
+    // channels lost the most.
+    for (const int skin : {1, 7}) {
+        SCOPED_TRACE("skin " + std::to_string(skin));
+        if (skin != 1) {
+            clock.Xdotool({"key", "F" + std::to_string(skin)});
+        }
+        const auto decoded = art::DecodeJpeg(art::SkinPictureStream(skin), {});
+        ASSERT_EQ(decoded.image.width, 128);
+        const art::TextField& field = art::kSkinTextFields[static_cast<std::size_t>(skin - 1)];
+        double difference = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<Pixel> shot = clock.CaptureAsShown(0, 0, 128, 128);
+            difference =
+                shot.size() == 128u * 128u ? MeanBlockDifference(shot, decoded.image, field) : 1e9;
+            return difference < 4.0;
+        })) << "mean block difference "
+            << difference << " of 255 as shown";
+        std::cout << "skin " << skin << ": mean block difference " << difference
+                  << " of 255 as shown\n";
+    }
 }
 
 // A new regional format in the user's locale.conf shows at the next tick:

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -90,14 +90,15 @@ RunningClock::RunningClock(const std::vector<std::string>& env, bool windowManag
                            const std::string& resources,
                            const std::vector<std::string>& beforeStart, const std::string& screen,
                            int depth, const std::vector<std::string>& launcher)
-    : m_session(depth, windowManager ? std::vector<std::string>{"openbox"} : std::vector<std::string>{},
+    : m_session(depth,
+                windowManager ? std::vector<std::string>{"openbox"} : std::vector<std::string>{},
                 screen) {
     Start(env, resources, beforeStart, launcher);
 }
 
 RunningClock::RunningClock(const UnderWindowManager& windowManager,
                            const std::vector<std::string>& env)
-    : m_session(24, windowManager.command, "640x900") {
+    : m_session(windowManager.depth, windowManager.command, "640x900", windowManager.visualClass) {
     for (const std::vector<std::string>& command : windowManager.setUp) {
         RunAndRead(command, {m_session.DisplayEnv()});
     }
@@ -259,6 +260,47 @@ std::vector<Pixel> RunningClock::Capture(int x, int y, int width, int height) co
         }
     }
     XDestroyImage(image);
+    return out;
+}
+
+Colormap RunningClock::InstalledColormap() const {
+    int count = 0;
+    Colormap* installed = XListInstalledColormaps(m_display, DefaultRootWindow(m_display), &count);
+    const Colormap first = installed != nullptr && count > 0 ? installed[0] : 0;
+    if (installed != nullptr) {
+        XFree(installed);
+    }
+    return first;
+}
+
+Colormap RunningClock::MainColormap() const {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, m_main, &attributes);
+    return attributes.colormap;
+}
+
+std::vector<Pixel> RunningClock::CaptureAsShown(int x, int y, int width, int height) const {
+    std::vector<Pixel> out;
+    XImage* image = XGetImage(m_display, m_client, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    std::vector<XColor> colors;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            XColor color{};
+            color.pixel = XGetPixel(image, column, row);
+            colors.push_back(color);
+        }
+    }
+    XDestroyImage(image);
+    XQueryColors(m_display, InstalledColormap(), colors.data(), static_cast<int>(colors.size()));
+    for (const XColor& c : colors) {
+        out.push_back({static_cast<std::uint8_t>(c.red >> 8),
+                       static_cast<std::uint8_t>(c.green >> 8),
+                       static_cast<std::uint8_t>(c.blue >> 8)});
+    }
     return out;
 }
 

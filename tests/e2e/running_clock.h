@@ -20,6 +20,10 @@ struct Pixel {
 struct UnderWindowManager {
     std::vector<std::string> command;
     std::vector<std::vector<std::string>> setUp = {};
+    // The screen's bits a pixel and the class of its default visual (as
+    // Xlib numbers them; -1 for the server's own).
+    int depth = 24;
+    int visualClass = -1;
 };
 
 // The real program on a virtual X server with openbox, and what a user or
@@ -68,6 +72,12 @@ class RunningClock {
 
     // The client area as it is on the screen.
     std::vector<Pixel> Capture(int x, int y, int width, int height) const;
+    // The same on a screen whose visual has a colormap: each pixel as the
+    // colormap installed now shows it, the one the screen shows.
+    std::vector<Pixel> CaptureAsShown(int x, int y, int width, int height) const;
+    // The colormap installed now, and that of the main window.
+    Colormap InstalledColormap() const;
+    Colormap MainColormap() const;
     // Whether the "Меню" hint's red shows at (3, 2).
     bool HintShows() const;
     // Override-redirect windows mapped now whose window type is `type`

@@ -49,11 +49,26 @@ std::unique_ptr<ui::x11::XHost> ConnectAt(const std::string& display, int pixels
     return std::make_unique<ui::x11::XHost>(colors);
 }
 
+// A connection that holds every free cell of the default colormap.
+ui::x11::DisplayHandle TakeFreeCells(const std::string& display) {
+    ui::x11::DisplayHandle holder(XOpenDisplay(display.c_str()));
+    if (holder) {
+        Display* d = holder.get();
+        unsigned long pixel = 0;
+        while (XAllocColorCells(d, DefaultColormap(d, DefaultScreen(d)), False, nullptr, 0, &pixel,
+                                1) != 0) {
+        }
+        XSync(d, False);
+    }
+    return holder;
+}
+
 }  // namespace
 
-RenderedWindow::RenderedWindow(int depth, int pixelsPerInch)
+RenderedWindow::RenderedWindow(int depth, int pixelsPerInch, int visualClass, bool freeCellsTaken)
     : m_depth(depth),
-      m_session(depth, {}, "640x900"),
+      m_session(depth, {}, "640x900", visualClass),
+      m_cellHolder(freeCellsTaken ? TakeFreeCells(m_session.Display()) : nullptr),
       m_displayEnv("DISPLAY", m_session.Display().c_str()),
       m_host(ConnectAt(m_session.Display(), pixelsPerInch, m_colors)),
       m_menus(m_host->NewMenuWindow()),
@@ -109,6 +124,8 @@ art::RgbImage RenderedWindow::Read(Window window, int width, int height) {
         return out;
     }
     const XVisualInfo& visual = display.VisualInfo();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(d, window, &attributes);
     std::map<unsigned long, Rgb> colormap;
     auto channel = [](unsigned long pixel, unsigned long mask) {
         const ui::x11::ChannelShift s = ui::x11::ShiftOf(mask);
@@ -134,7 +151,7 @@ art::RgbImage RenderedWindow::Read(Window window, int width, int height) {
             if (found == colormap.end()) {
                 XColor color{};
                 color.pixel = pixel;
-                XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &color);
+                XQueryColor(d, attributes.colormap, &color);
                 found = colormap
                             .emplace(pixel, Rgb{static_cast<std::uint8_t>(color.red >> 8),
                                                 static_cast<std::uint8_t>(color.green >> 8),

@@ -30,13 +30,18 @@ class FixedClock final : public WallClock {
 std::vector<unsigned long> PixelValues(Display* display, Drawable drawable, const ui::TRect& area);
 
 // The main window shown on a virtual X server of the given depth, without a
-// window manager, its timers in virtual time, read back pixel for pixel.
+// window manager, its timers in virtual time, read back pixel for pixel and
+// each pixel through the window's own colormap.
 class RenderedWindow {
   public:
     // `pixelsPerInch` goes to the server's Xft.dpi resource before the
     // program connects, and the window is built at the scale the program
-    // would take there.
-    explicit RenderedWindow(int depth, int pixelsPerInch = 96);
+    // would take there. `visualClass` is the class of the server's default
+    // visual (DirectColor, ...), or -1 for the server's own. With
+    // `freeCellsTaken`, another client holds every free cell of the default
+    // colormap before the program connects, as a desktop's programs may.
+    explicit RenderedWindow(int depth, int pixelsPerInch = 96, int visualClass = -1,
+                            bool freeCellsTaken = false);
 
     app::TForm1& Form() { return *m_form; }
     ui::x11::XHost& Host() { return *m_host; }
@@ -62,6 +67,7 @@ class RenderedWindow {
 
     int m_depth;
     XSession m_session;
+    ui::x11::DisplayHandle m_cellHolder;
     EnvGuard m_displayEnv;
     StandardSystemColors m_colors;
     std::unique_ptr<ui::x11::XHost> m_host;

@@ -139,8 +139,8 @@ void ChildProcess::Stop() {
 }
 
 XSession::XSession(int depth, const std::vector<std::string>& windowManager,
-                   const std::string& screen) {
-    StartXvfb(depth, screen);
+                   const std::string& screen, int visualClass) {
+    StartXvfb(depth, screen, visualClass);
     if (!windowManager.empty()) {
         StartWindowManager(windowManager);
     }
@@ -155,15 +155,18 @@ XSession::XSession(XServer server, const std::string& screen) {
     }
 }
 
-void XSession::StartXvfb(int depth, const std::string& screen) {
+void XSession::StartXvfb(int depth, const std::string& screen, int visualClass) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("no pipe for Xvfb");
     }
-    const std::vector<std::string> argv = {
+    std::vector<std::string> argv = {
         "Xvfb",      "-displayfd", std::to_string(pipeFds[1]),
         "-screen",   "0",          screen + "x" + std::to_string(depth),
         "-nolisten", "tcp",        "-noreset"};
+    if (visualClass >= 0) {
+        argv.insert(argv.end(), {"-cc", std::to_string(visualClass)});
+    }
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t pid = Spawn(argv, {}, null, pipeFds[1]);
     close(null);

@@ -56,8 +56,10 @@ enum class XServer {
 // weston's log.
 class XSession {
   public:
+    // `visualClass` is the class of the server's default visual as Xlib
+    // numbers them (DirectColor, ...); -1 leaves the server's own choice.
     explicit XSession(int depth = 24, const std::vector<std::string>& windowManager = {},
-                      const std::string& screen = "640x600");
+                      const std::string& screen = "640x600", int visualClass = -1);
     // Depth 24, a screen of `screen` ("WxH") and a window manager: Xvfb
     // with openbox, or weston with its own.
     XSession(XServer server, const std::string& screen);
@@ -76,7 +78,7 @@ class XSession {
     ChildProcess& WindowManager() { return m_windowManager; }
 
   private:
-    void StartXvfb(int depth, const std::string& screen);
+    void StartXvfb(int depth, const std::string& screen, int visualClass = -1);
     void StartWindowManager(const std::vector<std::string>& windowManager);
     void StartWeston(const std::string& screen);
     void WaitForWindowManager() const;

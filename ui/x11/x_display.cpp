@@ -32,6 +32,64 @@ ChannelShift ShiftOf(unsigned long mask) {
     return s;
 }
 
+std::uint8_t ChannelLevel(unsigned value, int bits) {
+    const unsigned top = (1u << bits) - 1;
+    return static_cast<std::uint8_t>(top == 0 ? 0 : std::min(value, top) * 255 / top);
+}
+
+namespace {
+
+// A colormap of `visual` whose every channel entry holds its own level, so
+// that a pixel composed from the channel masks shows the colour it is
+// composed of. The program's windows show it while it is installed, which
+// the window manager does for the focused window.
+ColormapHandle NewRampColormap(Display* d, Window root, const XVisualInfo& visual) {
+    ColormapHandle map(d, XCreateColormap(d, root, visual.visual, AllocAll));
+    const ChannelShift red = ShiftOf(visual.red_mask);
+    const ChannelShift green = ShiftOf(visual.green_mask);
+    const ChannelShift blue = ShiftOf(visual.blue_mask);
+    std::vector<XColor> entries;
+    for (int i = 0; i < visual.colormap_size; ++i) {
+        XColor entry{};
+        auto channel = [&](const ChannelShift& s, unsigned long mask, unsigned short& value,
+                           char flag) {
+            if (s.bits == 0 || i >= (1 << s.bits)) {
+                return;  // a narrower channel has fewer entries
+            }
+            value =
+                static_cast<unsigned short>(ChannelLevel(static_cast<unsigned>(i), s.bits) * 257);
+            entry.pixel |= (static_cast<unsigned long>(i) << (s.shift + 8 - s.bits)) & mask;
+            entry.flags = static_cast<char>(entry.flags | flag);
+        };
+        channel(red, visual.red_mask, entry.red, DoRed);
+        channel(green, visual.green_mask, entry.green, DoGreen);
+        channel(blue, visual.blue_mask, entry.blue, DoBlue);
+        entries.push_back(entry);
+    }
+    XStoreColors(d, map.Get(), entries.data(), static_cast<int>(entries.size()));
+    return map;
+}
+
+// Every colour the channels of `visual` can show, for pictures to be
+// dithered to.
+std::vector<Rgb> ChannelColors(const XVisualInfo& visual) {
+    const int red = ShiftOf(visual.red_mask).bits;
+    const int green = ShiftOf(visual.green_mask).bits;
+    const int blue = ShiftOf(visual.blue_mask).bits;
+    std::vector<Rgb> colors;
+    for (unsigned g = 0; g < (1u << green); ++g) {
+        for (unsigned r = 0; r < (1u << red); ++r) {
+            for (unsigned b = 0; b < (1u << blue); ++b) {
+                colors.push_back(
+                    {ChannelLevel(r, red), ChannelLevel(g, green), ChannelLevel(b, blue)});
+            }
+        }
+    }
+    return colors;
+}
+
+}  // namespace
+
 XDisplay::XDisplay() {
     m_display.reset(XOpenDisplay(nullptr));
     if (!m_display) {
@@ -50,11 +108,15 @@ XDisplay::XDisplay() {
     }
     m_visual = infos.get()[0];
     m_colormap = DefaultColormap(Get(), m_screen);
+    if (m_visual.c_class == DirectColor) {
+        m_ownColormap = NewRampColormap(Get(), Root(), m_visual);
+        m_colormap = m_ownColormap.Get();
+    }
 
     // Pictures come in the server's own 32-bit layout where it has one; a
     // 16-bit or 24-bit-packed visual takes them as Bgrx and converts.
     art::PixelFormat format = art::PixelFormat::Bgrx;
-    if (IsTrueColor()) {
+    if (ComposesPixels()) {
         if (const auto exact = art::FormatForVisual(static_cast<std::uint32_t>(m_visual.red_mask),
                                                     static_cast<std::uint32_t>(m_visual.green_mask),
                                                     static_cast<std::uint32_t>(m_visual.blue_mask),
@@ -62,7 +124,7 @@ XDisplay::XDisplay() {
             format = *exact;
         }
     }
-    const int depth = IsTrueColor() ? m_visual.depth : std::min(m_visual.depth, 8);
+    const int depth = ComposesPixels() ? m_visual.depth : std::min(m_visual.depth, 8);
     m_decode = art::SettingsForDisplay(depth, format);
     ReadResources();
 }
@@ -91,7 +153,7 @@ Atom XDisplay::Intern(const char* name) {
     return atom;
 }
 
-unsigned long XDisplay::TrueColorPixel(Rgb color) const {
+unsigned long XDisplay::ComposedPixel(Rgb color) const {
     auto place = [](std::uint8_t value, unsigned long mask) {
         const ChannelShift s = ShiftOf(mask);
         const unsigned long v = value;
@@ -170,8 +232,8 @@ void XDisplay::Hold(const XColor& cell) {
 }
 
 unsigned long XDisplay::PixelOf(Rgb color) {
-    if (IsTrueColor()) {
-        return TrueColorPixel(color);
+    if (ComposesPixels()) {
+        return ComposedPixel(color);
     }
     const std::uint32_t key = KeyOf(color);
     if (const auto found = m_allocated.find(key); found != m_allocated.end()) {
@@ -219,6 +281,12 @@ unsigned long XDisplay::NearestHeldCell(Rgb color) const {
 
 void XDisplay::HoldPictureColors() {
     if (IsTrueColor()) {
+        return;
+    }
+    if (ComposesPixels()) {
+        if (m_decode.paletteDisplay) {
+            m_decode.palette = std::make_shared<std::vector<Rgb>>(ChannelColors(m_visual));
+        }
         return;
     }
     TakeStockOfCells();

@@ -22,7 +22,10 @@ namespace teklo::ui::x11 {
 
 // The connection to the X server with what the backend reads of it once:
 // the default visual and its pixel format, the resolution, the atoms it
-// names, and the colours it has allocated.
+// names, and the colours it has allocated. On a DirectColor visual the
+// program's windows take a colormap of their own whose channels hold even
+// ramps, so that pixels are composed from the channel masks as on TrueColor;
+// the default colormap's channels may hold anything.
 class XDisplay {
   public:
     // Opens the display named by DISPLAY; throws Exception when there is none.
@@ -38,6 +41,11 @@ class XDisplay {
     int Depth() const { return m_visual.depth; }
     const XVisualInfo& VisualInfo() const { return m_visual; }
     bool IsTrueColor() const { return m_visual.c_class == TrueColor; }
+    // Whether a colour's pixel is composed from the visual's channel masks:
+    // TrueColor, and DirectColor through the program's own ramps.
+    bool ComposesPixels() const { return IsTrueColor() || m_visual.c_class == DirectColor; }
+    // The colormap of the program's windows: the screen's default one, or
+    // on a DirectColor visual the program's own.
     Colormap GetColormap() const { return m_colormap; }
 
     // What decoded pictures must look like for this visual.
@@ -48,7 +56,8 @@ class XDisplay {
 
     Atom Intern(const char* name);
 
-    // The pixel value of a colour. On a palette visual the colour takes a
+    // The pixel value of a colour: composed from the channel masks (the top
+    // bits of each channel), or on a palette visual the colour takes a
     // shared read-only cell of the screen's default colormap, once, and
     // keeps it. The program takes at most half of the cells that were free
     // when it first asked, so other programs started after it still find
@@ -61,7 +70,9 @@ class XDisplay {
     // On a palette visual, spends what is left of the share on an even
     // spread of colours and hands every cell the program holds to the
     // pictures, which are then dithered to them (DecodeSettings). Called
-    // once the colours that must be exact are held.
+    // once the colours that must be exact are held. On a DirectColor visual
+    // of 8 bits or fewer the pictures are dithered to every colour its
+    // channels can show.
     void HoldPictureColors();
 
     // The bounds of the monitor that holds `point` (screen pixels), from
@@ -74,7 +85,7 @@ class XDisplay {
     // The resolution and the database Xft reads its options from, taken
     // from the X resources.
     void ReadResources();
-    unsigned long TrueColorPixel(Rgb color) const;
+    unsigned long ComposedPixel(Rgb color) const;
     // Counts the free cells and shares the read-only ones, once.
     void TakeStockOfCells();
     void Hold(const XColor& cell);
@@ -97,6 +108,7 @@ class XDisplay {
     int m_screen = 0;
     XVisualInfo m_visual{};
     Colormap m_colormap = 0;
+    ColormapHandle m_ownColormap;  // DirectColor only
     art::DecodeSettings m_decode;
     int m_pixelsPerInch = 96;
     std::map<std::string, Atom> m_atoms;
@@ -122,5 +134,9 @@ struct ChannelShift {
     int bits = 0;
 };
 ChannelShift ShiftOf(unsigned long mask);
+
+// The level each pixel value of a channel of `bits` bits stands for, 0 to
+// 255 evenly; the top bits of an 8-bit value choose it.
+std::uint8_t ChannelLevel(unsigned value, int bits);
 
 }  // namespace teklo::ui::x11

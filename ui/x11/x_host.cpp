@@ -80,7 +80,8 @@ class XRegionalSettingsWatch final : public RegionalSettingsWatch {
 }  // namespace
 
 void XHost::ReserveColors(const std::vector<Rgb>& colors) {
-    if (m_display.IsTrueColor()) {
+    if (m_display.ComposesPixels()) {
+        m_display.HoldPictureColors();
         return;
     }
     for (const Rgb& color : colors) {
