@@ -114,12 +114,16 @@ TEST_F(HostileStartTest, TheClockTicksWhenTzNamesAFifo) {
         SCOPED_TRACE(env.front());
         RunningClock clock(env);
         ASSERT_NE(clock.Client(), 0u) << clock.Output();
+        // The first tick reads the zone and says so; the ticks after it
+        // change the time shown.
+        const std::string said = "teklo: the zone file " + fifo + " cannot be read";
+        EXPECT_TRUE(WaitUntil([&] { return clock.Output().find(said) != std::string::npos; }))
+            << clock.Output();
         const std::vector<Pixel> before = clock.Capture(14, 32, 110, 29);
         EXPECT_TRUE(WaitUntil([&] { return !Same(before, clock.Capture(14, 32, 110, 29)); }))
             << "the time text did not change";
         clock.Process().Signal(SIGTERM);
         EXPECT_EQ(clock.Process().Wait(kDeadlineMs), 0) << clock.Output();
-        const std::string said = "teklo: the zone file " + fifo + " cannot be read";
         const std::string output = clock.Output();
         const std::size_t first = output.find(said);
         EXPECT_NE(first, std::string::npos) << output;
