@@ -20,6 +20,7 @@
 #include "tests/e2e/e2e_waits.h"
 #include "tests/e2e/repaint_watch.h"
 #include "tests/e2e/running_clock.h"
+#include "tests/support/block_difference.h"
 
 namespace teklo::testing {
 namespace {
@@ -657,38 +658,15 @@ TEST(ClockWindow, OnAPaletteScreenLeavesFreeCellsForOthersAfterAllTenSkins) {
 
 // How far the 8 x 8 blocks of `shot` (128 x 128) lie from those of
 // `picture` in their mean colour, per channel on average, over the blocks
-// from row 24 down that miss `skip`. Dithering keeps a block's colour
-// where single pixels lose it.
-double MeanBlockDifference(const std::vector<Pixel>& shot, const art::PixelImage& picture,
-                           const art::TextField& skip) {
-    double difference = 0;
-    int blocks = 0;
-    for (int top = 24; top + 8 <= 128; top += 8) {
-        for (int left = 0; left + 8 <= 128; left += 8) {
-            if (left < skip.right && left + 8 > skip.left && top < skip.bottom &&
-                top + 8 > skip.top) {
-                continue;
-            }
-            long sums[2][3] = {};
-            for (int y = top; y < top + 8; ++y) {
-                for (int x = left; x < left + 8; ++x) {
-                    const Pixel& s = shot[static_cast<std::size_t>(y * 128 + x)];
-                    const Rgb p = picture.At(x, y);
-                    sums[0][0] += s.r;
-                    sums[0][1] += s.g;
-                    sums[0][2] += s.b;
-                    sums[1][0] += p.r;
-                    sums[1][1] += p.g;
-                    sums[1][2] += p.b;
-                }
-            }
-            for (int c = 0; c < 3; ++c) {
-                difference += std::abs(static_cast<double>(sums[0][c] - sums[1][c])) / 64;
-            }
-            blocks += 3;
-        }
-    }
-    return blocks == 0 ? 1e9 : difference / blocks;
+// from row 24 down that miss `skip`.
+double BlockDifferenceOutside(const std::vector<Pixel>& shot, const art::PixelImage& picture,
+                              const art::TextField& skip) {
+    return MeanBlockDifference(
+        [&](int x, int y) { return shot[static_cast<std::size_t>(y * 128 + x)]; }, picture, 24, 8,
+        [&](int left, int top) {
+            return left < skip.right && left + 8 > skip.left && top < skip.bottom &&
+                   top + 8 > skip.top;
+        });
 }
 
 // On an 8-bit DirectColor screen the focused clock shows its own colours:
@@ -716,7 +694,7 @@ TEST(ClockWindow, OnADirectColorScreenShowsThePicturesOwnColours) {
         EXPECT_TRUE(WaitUntil([&] {
             const std::vector<Pixel> shot = clock.CaptureAsShown(0, 0, 128, 128);
             difference =
-                shot.size() == 128u * 128u ? MeanBlockDifference(shot, decoded.image, field) : 1e9;
+                shot.size() == 128u * 128u ? BlockDifferenceOutside(shot, decoded.image, field) : 1e9;
             return difference < 4.0;
         })) << "mean block difference "
             << difference << " of 255 as shown";

@@ -12,6 +12,7 @@
 #include "art/picture_streams.h"
 #include "face/skin_table.h"
 #include "tests/rendering/rendered_window.h"
+#include "tests/support/block_difference.h"
 
 namespace teklo::testing {
 namespace {
@@ -19,37 +20,6 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-// The mean over `size` x `size` blocks of how far the block's mean colour
-// in `shot` lies from that in `picture`, per channel, from row `top` down.
-// Dithering spreads a colour the screen lacks over neighbouring pixels, so
-// a block keeps the picture's colour where single pixels do not.
-double MeanBlockDifference(const art::RgbImage& shot, const art::PixelImage& picture, int top,
-                           int size) {
-    double total = 0;
-    int blocks = 0;
-    for (int by = top; by + size <= picture.height; by += size) {
-        for (int bx = 0; bx + size <= picture.width; bx += size) {
-            long sums[2][3] = {};
-            for (int y = by; y < by + size; ++y) {
-                for (int x = bx; x < bx + size; ++x) {
-                    const Rgb s = shot.At(x, y);
-                    const Rgb p = picture.At(x, y);
-                    sums[0][0] += s.r;
-                    sums[0][1] += s.g;
-                    sums[0][2] += s.b;
-                    sums[1][0] += p.r;
-                    sums[1][1] += p.g;
-                    sums[1][2] += p.b;
-                }
-            }
-            for (int c = 0; c < 3; ++c) {
-                total += std::abs(static_cast<double>(sums[0][c] - sums[1][c])) / (size * size);
-            }
-            blocks += 3;
-        }
-    }
-    return blocks == 0 ? 1e9 : total / blocks;
-}
 
 // An 8-bit DirectColor screen shows colours through the three channels of
 // the window's colormap: read back through it, the window background is
@@ -89,7 +59,8 @@ TEST(DirectColorRendering, ColoursComeThroughTheChannelsOfTheWindowsColormap) {
         const auto decoded = art::DecodeJpeg(art::SkinPictureStream(k), fullColour);
         ASSERT_GT(decoded.image.width, 0);
         // Below the close picture, in blocks of 8 x 8.
-        const double difference = MeanBlockDifference(shot, decoded.image, 24, 8);
+        const double difference = MeanBlockDifference([&](int x, int y) { return shot.At(x, y); }, decoded.image, 24, 8,
+                                [](int, int) { return false; });
         std::printf("skin %d: mean block difference %.1f of 255\n", k, difference);
         EXPECT_LT(difference, 4.0);
         // The strip right of the picture shows the white window background.
