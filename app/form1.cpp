@@ -310,8 +310,8 @@ void TForm1::FitTimeText(bool boxChanged) {
         };
         const int secondTop = fitted.second->topLeft.Y - fitted.first.topLeft.Y;
         width = std::max(width, fitted.second->room);
-        height = std::max(height, secondTop + measures.LineHeight(fitted.second->text,
-                                                                  fitted.second->height));
+        height = std::max(
+            height, secondTop + measures.LineHeight(fitted.second->text, fitted.second->height));
         lines = ui::TLabelLines{offset(fitted.first.text) + fitted.first.text.size(),
                                 offset(fitted.second->text), fitted.second->height,
                                 origin.Y + secondTop, width};

@@ -110,11 +110,11 @@ FittedTime FitTimeText(std::string_view text, const TimeTextBox& box, const FitM
         // height that ends inside the field and leaves both lines in it;
         // else at the smallest legible size, where as much of it shows as
         // can, cut at its end.
-        const int designator = Largest(digits, smallest, [&](int h) {
-                                   return endsInside(parts.designator, left, h) &&
-                                          digitsSpan + span(parts.designator, h, designatorUpper) <=
-                                              fieldHeight;
-                               }).value_or(smallest);
+        const int designator =
+            Largest(digits, smallest, [&](int h) {
+                return endsInside(parts.designator, left, h) &&
+                       digitsSpan + span(parts.designator, h, designatorUpper) <= fieldHeight;
+            }).value_or(smallest);
         const int designatorSpan = span(parts.designator, designator, designatorUpper);
         const int block = digitsSpan + designatorSpan;
         const int top = std::clamp(box.topLeft.Y + (skinLine - block) / 2, box.field.Top,

@@ -122,7 +122,8 @@ TEST(FitTimeText, AnOverlongDesignatorTakesALineOfItsOwnOnTheSideTheLocaleGivesI
     EXPECT_EQ(before.second->topLeft.Y, before.first.topLeft.Y + 19 + 2 - 6);
     // Both lines lie inside the field.
     for (const FittedTime& fitted : {after, before}) {
-        const int bottom = fitted.second->topLeft.Y + measures.LineHeight(fitted.second->text, fitted.second->height);
+        const int bottom = fitted.second->topLeft.Y +
+                           measures.LineHeight(fitted.second->text, fitted.second->height);
         EXPECT_GE(fitted.first.topLeft.Y, 30);
         EXPECT_LE(bottom, 90);
     }
@@ -143,10 +144,9 @@ TEST(FitTimeText, ADeeperDesignatorsLineStaysInsideAShortField) {
         const FittedLine& lower = *fitted.second;
         EXPECT_GE(fitted.first.topLeft.Y, 30);
         EXPECT_LE(lower.topLeft.Y + measures.LineHeight(lower.text, lower.height), 66);
-        EXPECT_GE(lower.topLeft.Y,
-                  fitted.first.topLeft.Y +
-                      measures.Ink(fitted.first.text, fitted.first.height).Bottom + 2 -
-                      measures.Ink(lower.text, lower.height).Top)
+        EXPECT_GE(lower.topLeft.Y, fitted.first.topLeft.Y +
+                                       measures.Ink(fitted.first.text, fitted.first.height).Bottom +
+                                       2 - measures.Ink(lower.text, lower.height).Top)
             << "the lines' ink does not touch";
         const FittedLine& digits = fitted.first.text.front() == '0' ? fitted.first : lower;
         EXPECT_GE(digits.height, 16);

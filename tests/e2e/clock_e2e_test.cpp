@@ -693,8 +693,9 @@ TEST(ClockWindow, OnADirectColorScreenShowsThePicturesOwnColours) {
         double difference = 0;
         EXPECT_TRUE(WaitUntil([&] {
             const std::vector<Pixel> shot = clock.CaptureAsShown(0, 0, 128, 128);
-            difference =
-                shot.size() == 128u * 128u ? BlockDifferenceOutside(shot, decoded.image, field) : 1e9;
+            difference = shot.size() == 128u * 128u
+                             ? BlockDifferenceOutside(shot, decoded.image, field)
+                             : 1e9;
             return difference < 4.0;
         })) << "mean block difference "
             << difference << " of 255 as shown";

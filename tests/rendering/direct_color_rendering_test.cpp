@@ -20,7 +20,6 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-
 // An 8-bit DirectColor screen shows colours through the three channels of
 // the window's colormap: read back through it, the window background is
 // white, text drawn in black is black, and every skin's picture keeps its
@@ -59,7 +58,8 @@ TEST(DirectColorRendering, ColoursComeThroughTheChannelsOfTheWindowsColormap) {
         const auto decoded = art::DecodeJpeg(art::SkinPictureStream(k), fullColour);
         ASSERT_GT(decoded.image.width, 0);
         // Below the close picture, in blocks of 8 x 8.
-        const double difference = MeanBlockDifference([&](int x, int y) { return shot.At(x, y); }, decoded.image, 24, 8,
+        const double difference =
+            MeanBlockDifference([&](int x, int y) { return shot.At(x, y); }, decoded.image, 24, 8,
                                 [](int, int) { return false; });
         std::printf("skin %d: mean block difference %.1f of 255\n", k, difference);
         EXPECT_LT(difference, 4.0);

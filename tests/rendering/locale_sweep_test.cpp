@@ -81,15 +81,15 @@ bool DrawsNoGlyph(char32_t c) {
 
 // What the sweep found, in counts.
 struct Findings {
-    int texts = 0;            // time texts drawn, each in one skin
-    int twoLines = 0;         // of those, drawn with the designator on a line of its own
-    int digitsCut = 0;        // a digit or separator lost ink to the label's box
-    int designatorCut = 0;    // the designator lost ink at its line's end
-    int designatorBroken = 0; // the designator lost ink other than at its end
-    int outsideField = 0;     // ink drawn outside the skin's field
-    int linesTouch = 0;       // two lines with no row of pixels between their ink
-    int missingGlyph = 0;     // a character no installed face has
-    int lowContrast = 0;      // under 90 % of the pixels beneath the glyphs at 3:1
+    int texts = 0;             // time texts drawn, each in one skin
+    int twoLines = 0;          // of those, drawn with the designator on a line of its own
+    int digitsCut = 0;         // a digit or separator lost ink to the label's box
+    int designatorCut = 0;     // the designator lost ink at its line's end
+    int designatorBroken = 0;  // the designator lost ink other than at its end
+    int outsideField = 0;      // ink drawn outside the skin's field
+    int linesTouch = 0;        // two lines with no row of pixels between their ink
+    int missingGlyph = 0;      // a character no installed face has
+    int lowContrast = 0;       // under 90 % of the pixels beneath the glyphs at 3:1
 };
 
 std::string Describe(const ui::TRect& r) {
@@ -221,8 +221,9 @@ TEST_P(LocaleSweep, EveryLocalesTimeReadsInEverySkin) {
                     const ui::TPoint origin = label.TextOrigin();
                     const bool upperCut =
                         upperInk.Top + origin.Y < 0 || upperInk.Left + origin.X < 0;
-                    const bool lowerCut = !lowerInk.IsEmpty() &&
-                                          (lowerInk.Left + origin.X < 0 || lowerInk.Top + lines->secondTop < 0);
+                    const bool lowerCut =
+                        !lowerInk.IsEmpty() &&
+                        (lowerInk.Left + origin.X < 0 || lowerInk.Top + lines->secondTop < 0);
                     // Two lines keep at least a row of pixels between their ink.
                     if (lines && !lowerInk.IsEmpty() &&
                         lowerInk.Top + lines->secondTop <= upperInk.Bottom + origin.Y) {

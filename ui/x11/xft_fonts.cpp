@@ -212,9 +212,7 @@ XftFonts::OpenFont* XftFonts::FindFallback(XftFont* primary, const TFont& font, 
             FcPatternDestroy(match);
             return nullptr;
         }
-        found = m_fallbacks
-                    .emplace(key, OpenFont{XftFontHandle(opened, {m_display.Get()})})
-                    .first;
+        found = m_fallbacks.emplace(key, OpenFont{XftFontHandle(opened, {m_display.Get()})}).first;
     }
     // No installed face has it: the font's own box.
     return XftCharExists(m_display.Get(), found->second.font.get(), static_cast<FcChar32>(c)) !=
@@ -289,12 +287,11 @@ std::optional<int> XftFonts::KnownAdvance(const Measures& measures, std::string_
         if (!known) {
             return;
         }
-        const auto found = c ? std::lower_bound(measures.advances.begin(), measures.advances.end(),
-                                                std::make_pair(*c, 0),
-                                                [](const auto& a, const auto& b) {
-                                                    return a.first < b.first;
-                                                })
-                             : measures.advances.end();
+        const auto found =
+            c ? std::lower_bound(measures.advances.begin(), measures.advances.end(),
+                                 std::make_pair(*c, 0),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; })
+              : measures.advances.end();
         if (found == measures.advances.end() || found->first != *c) {
             known = false;
             return;
@@ -316,9 +313,9 @@ int XftFonts::MeasureUnshaped(const TFont& font, std::string_view run, Measures&
                 return;
             }
             auto& known = measures.advances;
-            const auto at = std::lower_bound(
-                known.begin(), known.end(), std::make_pair(*c, 0),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
+            const auto at =
+                std::lower_bound(known.begin(), known.end(), std::make_pair(*c, 0),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
             if (at == known.end() || at->first != *c) {
                 known.insert(at, {*c, RunAdvance(face, bytes)});
             }
